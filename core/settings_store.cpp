@@ -214,7 +214,10 @@ AttachmentName SplitAttachmentName(const std::string& stored)
     return out;
 }
 
-std::string ResolveAttachedFile(const std::string& stored) { return ResolveProgramFilePath(SplitAttachmentName(stored).File); }
+std::string ResolveAttachedFile(const std::string& stored)
+{
+    return ResolveProgramFilePath(SplitAttachmentName(stored).File);
+}
 
 bool CheckFileWritable(const std::string& name)
 {

@@ -441,7 +441,8 @@ void ReadObjectLines(Lines& lines, const std::string& mapFilePath)
         if (key == "TF") {
             // The rest of the line: a comma belongs to the name.
             const std::size_t comma = line.find(',');
-            const std::string name = comma == std::string::npos ? std::string() : core::TrimBlanks(line.substr(comma + 1));
+            const std::string name =
+                comma == std::string::npos ? std::string() : core::TrimBlanks(line.substr(comma + 1));
             if (!name.empty()) ReadAttachedFile(name, mapFilePath, attached);
         } else if (key == "MF") {
             ReadFeature(line, lines);

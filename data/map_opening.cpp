@@ -286,8 +286,7 @@ std::string OnOpticalMedium(const std::string& image)
 
 }  // namespace
 
-ImageSearchResult LocateMapImage(const std::string& mapFileName, const std::string& imageText,
-                                 ImageSearchFor searchFor)
+ImageSearchResult LocateMapImage(const std::string& mapFileName, const std::string& imageText, ImageSearchFor searchFor)
 {
     ImageSearchResult result;
     std::vector<std::string> readings = platform::PathReadings(imageText);

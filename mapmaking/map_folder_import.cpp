@@ -92,9 +92,7 @@ void CopyMapFile(Copy& copy, const fs::path& from, const std::string& to)
     data::AtomicFileWriter out(to);
     std::string line;
     for (std::size_t n = 0; core::ReadTextLine(in, line); ++n)
-        out.WriteLine(n == ImageLine
-                          ? platform::PathToFileText(ImagePath(copy, from, line))
-                          : line);
+        out.WriteLine(n == ImageLine ? platform::PathToFileText(ImagePath(copy, from, line)) : line);
     // A read that failed part-way would commit a cut copy.
     if (in.bad()) throw unreadable;
     out.Commit();

@@ -37,9 +37,10 @@ bool RewriteImageLine(const std::string& path, const std::function<std::string(c
     if (end > start && text[end - 1] == '\r') --end;
     // The line names a path in the file's own text; the change works on the path, read the way
     // under which the changed line names an image the map then finds.
-    const std::string image = platform::PathFromFileText(text.substr(start, end - start), [&](const std::string& reading) {
-        return !data::FindMapImageQuietly(path, platform::PathToFileText(change(reading))).empty();
-    });
+    const std::string image =
+        platform::PathFromFileText(text.substr(start, end - start), [&](const std::string& reading) {
+            return !data::FindMapImageQuietly(path, platform::PathToFileText(change(reading))).empty();
+        });
     text.replace(start, end - start, platform::PathToFileText(change(image)));
     data::WriteFileAtomically(path, text);
     return true;

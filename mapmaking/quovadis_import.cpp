@@ -299,7 +299,9 @@ bool ParseCalText(const std::string& text, const std::string& folder, TCalFile& 
     while (core::ReadTextLine(in, line)) {
         const std::string key = FirstWord(line).substr(0, KeyLength);
         if (key == "fname" || key == "map") {
-            const auto inFolder = [&folder](const std::string& name) { return folder + "/" + BackslashesToSlashes(name); };
+            const auto inFolder = [&folder](const std::string& name) {
+                return folder + "/" + BackslashesToSlashes(name);
+            };
             cal.imageFileName = inFolder(platform::PathFromFileText(
                 CalValueText(line), [&inFolder](const std::string& name) { return core::FileExists(inFolder(name)); }));
         } else if (key == "name" || key == "mapname") {

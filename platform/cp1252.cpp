@@ -157,8 +157,9 @@ std::string PathToFieldText(const std::string& path, const FieldWrite& write, co
 
 std::string PathToFileText(const std::string& path)
 {
-    return PathToFieldText(path, [](const std::string& text) { return text; },
-                           [](const std::string& text) { return PathFromFileText(text); });
+    return PathToFieldText(
+        path, [](const std::string& text) { return text; },
+        [](const std::string& text) { return PathFromFileText(text); });
 }
 
 std::string PathFromFileText(const std::string& text) { return IsUtf8(text) ? text : Cp1252ToUtf8(text); }
@@ -167,7 +168,8 @@ std::vector<std::string> PathReadings(const std::string& utf8Text, const std::st
 {
     std::vector<std::string> readings;
     const auto add = [&readings](std::string reading) {
-        if (std::find(readings.begin(), readings.end(), reading) == readings.end()) readings.push_back(std::move(reading));
+        if (std::find(readings.begin(), readings.end(), reading) == readings.end())
+            readings.push_back(std::move(reading));
     };
     if (IsUtf8(utf8Text)) add(utf8Text);
     add(Cp1252ToUtf8(codePageText));
@@ -178,7 +180,8 @@ std::vector<std::string> PathReadings(const std::string& utf8Text, const std::st
 
 std::vector<std::string> PathReadings(const std::string& text) { return PathReadings(text, text); }
 
-std::string FirstNamedPath(const std::vector<std::string>& readings, const std::function<bool(const std::string&)>& names)
+std::string FirstNamedPath(const std::vector<std::string>& readings,
+                           const std::function<bool(const std::string&)>& names)
 {
     if (readings.size() > 1)
         for (const std::string& reading : readings)

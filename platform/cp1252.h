@@ -48,7 +48,8 @@ std::vector<std::string> PathReadings(const std::string& utf8Text, const std::st
 std::vector<std::string> PathReadings(const std::string& text);
 // The first reading that names a file by the reader's own lookup; the first reading when
 // none does.
-std::string FirstNamedPath(const std::vector<std::string>& readings, const std::function<bool(const std::string&)>& names);
+std::string FirstNamedPath(const std::vector<std::string>& readings,
+                           const std::function<bool(const std::string&)>& names);
 // PathReadings of the text through FirstNamedPath.
 std::string PathFromFileText(const std::string& text, const std::function<bool(const std::string&)>& names);
 

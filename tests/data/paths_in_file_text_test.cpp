@@ -125,10 +125,14 @@ TEST_F(PathsInFileText, MapsAndWaypointsOfTheWindowsProgramFindTheirFiles)
     Place("base.png", "Zone Ö–1.jpg");
     Place("base.png", "a,€.wav");
     std::string map = ReadFileBytes(folder.File("base.map"));
-    map.replace(map.find(folder.File("base.png")), folder.File("base.png").size(), "C:\\Karten\\CAF\xC9\x96" "1.png");
+    map.replace(map.find(folder.File("base.png")), folder.File("base.png").size(),
+                "C:\\Karten\\CAF\xC9\x96"
+                "1.png");
     map.replace(map.find("Track File = TF      These follow if they exist\r\n"), 48,
                 "Track File = TF      These follow if they exist\r\nTF,D:\\Tracks\\JOS\xC9\x92S.plt\r\n");
-    map.replace(map.find("\r\nnotes.txt\r\n"), 13, "\r\nZone \xD6\x96" "1.jpg\r\n");
+    map.replace(map.find("\r\nnotes.txt\r\n"), 13,
+                "\r\nZone \xD6\x96"
+                "1.jpg\r\n");
     folder.Write("windows.map", map);
 
     ASSERT_EQ(OpenMap(folder.File("windows.map")), MapOpened);
@@ -142,8 +146,9 @@ TEST_F(PathsInFileText, MapsAndWaypointsOfTheWindowsProgramFindTheirFiles)
 
     // Attachment fields: 0xD1 before a continuation byte is still a comma where only that
     // names a file; with no file either way the code page reads as it always did.
-    const std::string prefix = "   1,W,  49.500000,  11.000000,  45000.0000000, 18, 1, 0,         0,     65535,,"
-                               " 0, 0,    0,   -777, 6, 0,17,0,      10.0,2,";
+    const std::string prefix =
+        "   1,W,  49.500000,  11.000000,  45000.0000000, 18, 1, 0,         0,     65535,,"
+        " 0, 0,    0,   -777, 6, 0,17,0,      10.0,2,";
     const std::string sound = folder.File("a\xD1\x80.wav");
     WayPoints back{};
     ParseWaypointFields(prefix + folder.File("none\xD1\xE9.jpg") + "," + sound + ",C:\\x\xD1y.bmp",

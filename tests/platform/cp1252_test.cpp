@@ -43,9 +43,14 @@ TEST(Cp1252, PathsCrossIntoTextAndFilesAndBack)
         {"/maps/\xE2\x82\xAC.png", "/maps/\x80.png", "/maps/\x80.png"},
         // Cyrillic has no bytes in the code page: the file keeps the UTF-8 name whole.
         // Its code-page bytes (C9 96) would read back as U+0256: kept in UTF-8.
-        {"/maps/CAF\xC3\x89\xE2\x80\x93" "1.png", "/maps/CAF\xC3\x89\xE2\x80\x93" "1.png", "/maps/CAF\xC9\x96" "1.png"},
-        {"/\xD0\x9A\xD0\xB0\xD1\x80\xD1\x82\xD1\x8B/\xC3\xA9.map", "/\xD0\x9A\xD0\xB0\xD1\x80\xD1\x82\xD1\x8B/\xC3\xA9.map",
-         "/?\?\?\?\?/\xE9.map"},
+        {"/maps/CAF\xC3\x89\xE2\x80\x93"
+         "1.png",
+         "/maps/CAF\xC3\x89\xE2\x80\x93"
+         "1.png",
+         "/maps/CAF\xC9\x96"
+         "1.png"},
+        {"/\xD0\x9A\xD0\xB0\xD1\x80\xD1\x82\xD1\x8B/\xC3\xA9.map",
+         "/\xD0\x9A\xD0\xB0\xD1\x80\xD1\x82\xD1\x8B/\xC3\xA9.map", "/?\?\?\?\?/\xE9.map"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -76,9 +81,15 @@ TEST(Cp1252, OnlyWellFormedUtf8IsTakenAsUtf8)
         {"highest of each length", "\xDF\xBF|\xEF\xBF\xBF|\xF4\x8F\xBF\xBF", true},
         {"beside the surrogates", "\xED\x9F\xBF\xEE\x80\x80", true},
         {"overlong '/' in two bytes", "a\xC0\xAF", false},
-        {"overlong '/' in three bytes", "a\xE0\x80\xAF..\xE0\x80\xAF" "b.png", false},
+        {"overlong '/' in three bytes",
+         "a\xE0\x80\xAF..\xE0\x80\xAF"
+         "b.png",
+         false},
         {"overlong '/' in four bytes", "a\xF0\x80\x80\xAF", false},
-        {"overlong NUL", std::string("a\xE0\x80\x80" "b"), false},
+        {"overlong NUL",
+         std::string("a\xE0\x80\x80"
+                     "b"),
+         false},
         {"overlong NUL in two bytes", "a\xC0\x80", false},
         {"overlong U+07FF", "\xE0\x9F\xBF", false},
         {"overlong U+FFFF", "\xF0\x8F\xBF\xBF", false},

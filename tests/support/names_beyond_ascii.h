@@ -16,12 +16,12 @@ namespace testsupport {
 inline std::vector<std::string> NamesBeyondAscii(std::size_t drawn = 60)
 {
     std::vector<std::string> names = {
-        "CAFÉ–1", "JOSÉ’S", "Fluß–Karte", "Zone Ö–1", "Â©map", "CAFÉ\u00A0BAR", "Ü°Ä·É™", "маршрут", "ESPAÑA", "Ñandú",
-        "a,b", "a,€", "x,р", "地図 – Karte", "plain",
+        "CAFÉ–1", "JOSÉ’S", "Fluß–Karte", "Zone Ö–1", "Â©map", "CAFÉ\u00A0BAR", "Ü°Ä·É™", "маршрут",
+        "ESPAÑA", "Ñandú",  "a,b",        "a,€",      "x,р",   "地図 – Karte",  "plain",
     };
-    static const char* const pieces[] = {"a", "Z", "7", " ", "-", ",", "é", "É", "Ö", "ß", "ñ", "Ñ", "ø", "À",
-                                         "р", "я", "ё", "м", "Ж", "地", "図", "–", "—", "°", "©", "®", "™", "·",
-                                         "’", "\u00A0", "Â", "€"};
+    static const char* const pieces[] = {"a", "Z", "7", " ", "-", ",", "é", "É",      "Ö",  "ß",  "ñ",
+                                         "Ñ", "ø", "À", "р", "я", "ё", "м", "Ж",      "地", "図", "–",
+                                         "—", "°", "©", "®", "™", "·", "’", "\u00A0", "Â",  "€"};
     std::mt19937 random(20240917u);
     std::uniform_int_distribution<std::size_t> piece(0, std::size(pieces) - 1), length(1, 7);
     while (names.size() < drawn + 15) {
@@ -39,7 +39,9 @@ inline std::vector<std::string> NamesBeyondAscii(std::size_t drawn = 60)
 // The last holds overlong forms of '/', which must never turn into a folder step.
 inline std::vector<std::string> NamesNotUtf8()
 {
-    return {"caf\xE9", "x\xC9\x96\xFF", "\xD1\x80\xFE", "a\xE0\x80\xAF..\xE0\x80\xAF" "b"};
+    return {"caf\xE9", "x\xC9\x96\xFF", "\xD1\x80\xFE",
+            "a\xE0\x80\xAF..\xE0\x80\xAF"
+            "b"};
 }
 
 }  // namespace testsupport

@@ -157,7 +157,9 @@ TEST_F(NonAsciiPaths, MapWaypointAndTrackFilesOpenSaveAndReopenUnderTheirNames)
 TEST_F(NonAsciiPaths, AnImageWhoseCodePageBytesParseAsUtf8IsFoundAfterSaving)
 {
     std::string map = ReadBytes(Path("demo/demo.map"));
-    map.replace(map.find("\r\ndemo.png\r\n"), 12, "\r\nCAF\xC9\x96" "1.png\r\n");
+    map.replace(map.find("\r\ndemo.png\r\n"), 12,
+                "\r\nCAF\xC9\x96"
+                "1.png\r\n");
     const std::string windowsMap = folder + "/windows.map";
     WriteBytes(windowsMap, map);
     std::filesystem::copy_file(Path("demo/demo.png"), folder + "/CAFÉ–1.png");
