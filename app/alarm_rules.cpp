@@ -20,9 +20,8 @@ bool ContainsAfterFirst(const std::string& name, const char* ext)
 
 std::string Resolve(const std::string& stored)
 {
-    const std::string file = SplitAttachmentName(stored).File;
-    const std::string path = core::ResolveProgramFilePath(file);
-    return path == "$$$" ? file : path;
+    const std::string path = core::ResolveAttachedFile(stored);
+    return path == "$$$" ? core::SplitAttachmentName(stored).File : path;
 }
 }  // namespace
 

@@ -56,20 +56,6 @@ const platform::HostWatch watchedDesktopHooks{"InstallDesktopHooks", desktop, &i
 }  // namespace
 void InstallDesktopHooks(DesktopHooks* hooks) { desktop = hooks ? hooks : &idleDesktop; }
 
-AttachmentName SplitAttachmentName(const std::string& stored)
-{
-    AttachmentName out;
-    const std::string text = core::UnquoteText(core::TrimBlanks(stored));
-    const std::size_t slash = text.size() > 1 ? text.find(" /", 1) : std::string::npos;
-    if (slash == std::string::npos) {
-        out.File = core::TrimBlanks(text);
-    } else {
-        out.File = core::TrimBlanks(text.substr(0, slash));
-        out.Parameters = core::TrimBlanks(text.substr(slash + 2));
-    }
-    return out;
-}
-
 AttachmentKind ClassifyAttachment(const std::string& path)
 {
     const std::string ext = Extension(path);

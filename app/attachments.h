@@ -1,5 +1,5 @@
 // Files attached to waypoints and map features (attachments and alarm pictures and
-// sounds): splitting a stored name from its trailing parameters, telling what kind of
+// sounds; core/settings_store.h splits and finds their stored names): telling what kind of
 // file it is, and opening it safely. A map opens in the program, a picture is shown, a
 // sound is played, any other document opens with the desktop's handler for documents
 // after the user agrees; programs and scripts are never started from a data file.
@@ -22,14 +22,6 @@ public:
 };
 DesktopHooks& Desktop();
 void InstallDesktopHooks(DesktopHooks* hooks);  // not owned; nullptr: the idle hooks
-
-struct AttachmentName {
-    std::string File;
-    std::string Parameters;  // kept for display only; never passed to anything
-};
-// Trimmed and unquoted; parameters start at the first " /" after the first character
-// (the Windows form "file.ext /param"), so that '/' inside a path stays in the name.
-AttachmentName SplitAttachmentName(const std::string& stored);
 
 enum class AttachmentKind { Map, Picture, Sound, Document, Program };
 // By the name's extension and, for a file that exists, by its first bytes (an

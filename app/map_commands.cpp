@@ -116,7 +116,7 @@ namespace {
 std::string FoundAttachment(const std::string& stored)
 {
     if (core::IsBlank(stored)) return {};
-    const std::string path = core::ResolveProgramFilePath(SplitAttachmentName(stored).File);
+    const std::string path = core::ResolveAttachedFile(stored);
     if (path != "$$$") return path;
     platform::ShowMessage(core::ResourceString("File Attachment not found."));
     return {};

@@ -200,6 +200,25 @@ std::string ResolveProgramFilePath(const std::string& name)
     return "$$$";
 }
 
+AttachmentName SplitAttachmentName(const std::string& stored)
+{
+    AttachmentName out;
+    const std::string text = UnquoteText(TrimBlanks(stored));
+    const std::size_t slash = text.size() > 1 ? text.find(" /", 1) : std::string::npos;
+    if (slash == std::string::npos) {
+        out.File = TrimBlanks(text);
+    } else {
+        out.File = TrimBlanks(text.substr(0, slash));
+        out.Parameters = TrimBlanks(text.substr(slash + 2));
+    }
+    return out;
+}
+
+std::string ResolveAttachedFile(const std::string& stored)
+{
+    return ResolveProgramFilePath(SplitAttachmentName(stored).File);
+}
+
 bool CheckFileWritable(const std::string& name)
 {
     if (!FileExists(name) || !platform::IsReadOnlyFile(name)) return false;

@@ -60,6 +60,19 @@ std::string LocateFile(const std::string& name, const std::string& reference);
 // A program resource file (symbol bitmap, sound) looked for in the program's folders;
 // "$$$" when not found.
 std::string ResolveProgramFilePath(const std::string& name);
+
+// A file attached to a waypoint or a map feature (an attachment, an alarm picture or sound)
+// as it is stored: the file and any parameters after it.
+struct AttachmentName {
+    std::string File;
+    std::string Parameters;  // kept for display only; never passed to anything
+};
+// Trimmed and unquoted; parameters start at the first " /" after the first character
+// (the Windows form "file.ext /param"), so that '/' inside a path stays in the name.
+AttachmentName SplitAttachmentName(const std::string& stored);
+// The attached file looked for as a program resource file (ResolveProgramFilePath); "$$$"
+// when not found.
+std::string ResolveAttachedFile(const std::string& stored);
 // Asks before saving over a read-only file; true when the save must not go ahead.
 bool CheckFileWritable(const std::string& name);
 // Remembers the data-file folder and makes it the start folder of the data-file dialogs

@@ -585,6 +585,16 @@ std::string DecodeLineBreaks(const std::string& text) { return Replaced(Replaced
 std::string EncodeCommas(const std::string& text) { return Replaced(text, ',', 209); }
 std::string DecodeCommas(const std::string& text) { return Replaced(text, 209, ','); }
 
+std::string DecodeCommasBesideUtf8(const std::string& text)
+{
+    std::string result = text;
+    for (std::size_t i = 0; i < result.size(); ++i) {
+        const bool continued = i + 1 < result.size() && (static_cast<unsigned char>(result[i + 1]) & 0xC0) == 0x80;
+        if (static_cast<unsigned char>(result[i]) == 209 && !continued) result[i] = ',';
+    }
+    return result;
+}
+
 // ---------------------------------------------------------------- files and folders
 
 std::string GetProgramFolder() { return platform::ExecutableFolder(); }

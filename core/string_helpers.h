@@ -103,6 +103,9 @@ std::string EncodeLineBreaks(const std::string& text);  // CR -> 213, LF -> 210
 std::string DecodeLineBreaks(const std::string& text);
 std::string EncodeCommas(const std::string& text);  // ',' -> 209
 std::string DecodeCommas(const std::string& text);
+// The comma code in a UTF-8 text: 209 (0xD1) followed by a continuation byte (0x80-0xBF)
+// leads a letter and stays, any other 209 is a comma (no continuation byte follows a comma).
+std::string DecodeCommasBesideUtf8(const std::string& text);
 
 // ---- files and folders (paths are '/'-separated; '\' is accepted on input)
 std::string GetProgramFolder();  // folder of the executable, no trailing separator

@@ -364,10 +364,14 @@ struct AttachedFiles {
 // Loads one TF line's file; the user's own stores are replaced only when allowed.
 void ReadAttachedFile(const std::string& field, const std::string& mapFilePath, AttachedFiles& state)
 {
-    MapFile().AttachedFileList.push_back(platform::PathFromFileText(field));
+    const auto located = [&mapFilePath](const std::string& listed) {
+        return core::LocateFile(core::UnquoteText(listed), mapFilePath);
+    };
+    MapFile().AttachedFileList.push_back(platform::PathFromFileText(
+        field, [&located](const std::string& listed) { return core::FileExists(located(listed)); }));
     const std::string name = core::UnquoteText(MapFile().AttachedFileList.back());
     const std::string ext = UpperExtension(name);
-    const std::string path = core::LocateFile(name, mapFilePath);
+    const std::string path = located(MapFile().AttachedFileList.back());
     const bool replaceStores = !core::TheMapSession().KeepMapObjects;
     auto readStore = [&](bool& seen, bool loaded, void (*reader)(const std::string&)) {
         if (seen) return;
@@ -406,7 +410,7 @@ bool ReadFeature(const std::string& line, Lines& lines)
     f.Lat = GetCommaFloat(line, 4, 0);
     f.Lon = GetCommaFloat(line, 5, 0);
     f.Locked = GetCommaInt(line, 12, 0);
-    f.AttachedFile = platform::PathFromFileText(lines.Take());
+    f.AttachedFile = ReadMapFeatureAttachment(lines.Take());
     f.Comment = core::DecodeLineBreaks(lines.Take());
     MapViewHooks().CreateMapFeatureControl(n);
     return true;
@@ -435,7 +439,10 @@ void ReadObjectLines(Lines& lines, const std::string& mapFilePath)
     while (lines.Next(line)) {
         const std::string key = Key(line, 6);
         if (key == "TF") {
-            const std::string name = GetCommaField(line, 2, "");
+            // The rest of the line: a comma belongs to the name.
+            const std::size_t comma = line.find(',');
+            const std::string name =
+                comma == std::string::npos ? std::string() : core::TrimBlanks(line.substr(comma + 1));
             if (!name.empty()) ReadAttachedFile(name, mapFilePath, attached);
         } else if (key == "MF") {
             ReadFeature(line, lines);
@@ -551,6 +558,12 @@ void ReadMapFeatureFields(const std::string& line, int slot, MapFeatures& f)
     f.CreateWaypoint = GetCommaInt(line, 10, 1);
     f.WaypointName = core::Truncated(
         core::DecodeCommas(GetCommaField(line, 11, "MF" + std::to_string(slot))), MapFeatureWaypointNameLength);
+}
+
+std::string ReadMapFeatureAttachment(const std::string& line)
+{
+    return platform::PathFromFileText(line,
+                                      [](const std::string& path) { return core::ResolveAttachedFile(path) != "$$$"; });
 }
 
 void ReadMapCommentFields(const std::string& line, MapComments& c)

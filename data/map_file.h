@@ -104,6 +104,9 @@ bool ReadBorderLine(const std::string& line, int& count, BorderPixels& xs, Borde
 void ReadMapFeatureFields(const std::string& line, int slot, MapFeatures& f);
 // The fields of an "MC" line after its position: code, colours, box size and font.
 void ReadMapCommentFields(const std::string& line, MapComments& c);
+// The attached file of an MF line's next line: the path it names where the program looks for
+// attachments, the file's text being the code page or UTF-8.
+std::string ReadMapFeatureAttachment(const std::string& line);
 
 // The neat line becomes the four corners of a w x h image (blank maps: the whole image is
 // the map, nothing of the previous map's border stays).

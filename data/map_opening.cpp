@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "data/route_table.h"
 #include "core/file_dialog_module.h"
@@ -122,7 +123,7 @@ void EmptyMapObjects()
     }
 }
 
-// The first three lines of a map file; the third is the image path.
+// The first three lines of a map file; the third names the image, as the file holds it.
 bool ReadImageLine(const std::string& mapFileName, std::string& image)
 {
     std::string text;
@@ -132,7 +133,7 @@ bool ReadImageLine(const std::string& mapFileName, std::string& image)
         const std::size_t lf = text.find('\n', start);
         std::string l = text.substr(start, lf == std::string::npos ? std::string::npos : lf - start);
         while (!l.empty() && l.back() == '\r') l.pop_back();
-        if (line == 3) image = platform::PathFromFileText(l);
+        if (line == 3) image = l;
         if (lf == std::string::npos) {
             if (line < 3) image.clear();
             break;
@@ -210,12 +211,12 @@ int OpenMapUnguarded(const std::string& requested)
     std::string replacementImage;
     bool relocated = false;
     if (!mapFileName.empty()) {
-        std::string recorded;
-        if (!ReadImageLine(mapFileName, recorded))
+        std::string imageText;
+        if (!ReadImageLine(mapFileName, imageText))
             return ReportUnreadableMap(mapFileName, core::ResourceString(UnreadableFileText));
-        const ImageSearchResult found = LocateMapImage(mapFileName, recorded);
+        const ImageSearchResult found = LocateMapImage(mapFileName, imageText);
         if (found.cancelled) return MapOpenCancelled;
-        if (found.path != recorded) replacementImage = found.path;
+        if (found.path != platform::PathFromFileText(imageText)) replacementImage = found.path;
         relocated = found.relocatedByUser;
     }
     // From here on the loaded map gives way, whatever comes of the open.
@@ -260,31 +261,46 @@ int OpenMapUnguarded(const std::string& requested)
 
 }  // namespace
 
-ImageSearchResult LocateMapImage(const std::string& mapFileName, const std::string& recordedImage,
-                                 ImageSearchFor searchFor)
+namespace {
+
+// The path where the image is, as it stands or by the search for a moved image; nothing when
+// no reading of the recorded text names it anywhere.
+std::optional<std::string> FindRecordedImage(const std::string& mapFileName, const std::vector<std::string>& readings)
+{
+    for (const std::string& image : readings)
+        if (FoundAsItIs(image)) return ExistingForm(image);
+    for (const std::string& image : readings)
+        if (std::string found = SearchImage(mapFileName, image); !found.empty()) return found;
+    return std::nullopt;
+}
+
+// A "#CD#" path on the first optical medium.
+std::string OnOpticalMedium(const std::string& image)
+{
+    if (image.rfind("#CD#", 0) != 0) return image;
+    const std::vector<std::string> roots = ImagePlaces().OpticalMediaRoots();
+    const std::string rest = Slashes(image.substr(4));
+    return roots.empty() ? rest
+                         : core::RemoveTrailingBackslash(roots.front()) + (rest.rfind('/', 0) == 0 ? "" : "/") + rest;
+}
+
+}  // namespace
+
+ImageSearchResult LocateMapImage(const std::string& mapFileName, const std::string& imageText, ImageSearchFor searchFor)
 {
     ImageSearchResult result;
-    std::string image = recordedImage;
+    std::vector<std::string> readings = platform::PathReadings(imageText);
+    const std::string& recordedImage = readings.front();
     const bool mainMap = searchFor == ImageSearchFor::MainMap;
-    if (mainMap && core::UpperCaseText(image).find("ECWP://") != std::string::npos) {
-        result.path = image;  // a stream address: nothing to look for
+    if (mainMap && core::UpperCaseText(recordedImage).find("ECWP://") != std::string::npos) {
+        result.path = recordedImage;  // a stream address: nothing to look for
         return result;
     }
-    if (mainMap && image.rfind("#CD#", 0) == 0) {
-        const std::vector<std::string> roots = ImagePlaces().OpticalMediaRoots();
-        const std::string rest = Slashes(image.substr(4));
-        image = roots.empty()
-                    ? rest
-                    : core::RemoveTrailingBackslash(roots.front()) + (rest.rfind('/', 0) == 0 ? "" : "/") + rest;
-    }
+    if (mainMap)
+        for (std::string& image : readings) image = OnOpticalMedium(image);
     for (;;) {
-        if (FoundAsItIs(image)) {
-            result.path = ExistingForm(image);
-            return result;
-        }
-        const std::string found = SearchImage(mapFileName, image);
-        if (!found.empty()) {
-            result.path = found;
+        if (std::optional<std::string> found = FindRecordedImage(mapFileName, readings)) {
+            result.path = *found;
             return result;
         }
         if (mainMap) MapViewHooks().UnlockMapUpdates();
@@ -297,7 +313,7 @@ ImageSearchResult LocateMapImage(const std::string& mapFileName, const std::stri
             return result;
         }
         platform::FileDialog& dialog = core::FileDialogs().OpenBitmap;
-        dialog.FileName = core::ExtractFileName(image);
+        dialog.FileName = core::ExtractFileName(readings.front());
         if (!dialog.Execute()) {
             result.cancelled = true;
             return result;
@@ -309,11 +325,10 @@ ImageSearchResult LocateMapImage(const std::string& mapFileName, const std::stri
     }
 }
 
-std::string FindMapImageQuietly(const std::string& mapFileName, const std::string& recordedImage)
+std::string FindMapImageQuietly(const std::string& mapFileName, const std::string& imageText)
 {
-    if (recordedImage.empty()) return {};
-    if (FoundAsItIs(recordedImage)) return ExistingForm(recordedImage);
-    return SearchImage(mapFileName, recordedImage);
+    if (imageText.empty()) return {};
+    return FindRecordedImage(mapFileName, platform::PathReadings(imageText)).value_or(std::string());
 }
 
 namespace {
@@ -481,7 +496,7 @@ void ImportMapFeaturesFromMapFile()
             toMapDatum(lat, lon);
             f.Lat = lat;
             f.Lon = lon;
-            f.AttachedFile = platform::PathFromFileText(next(i));
+            f.AttachedFile = ReadMapFeatureAttachment(next(i));
             f.Comment = core::DecodeLineBreaks(next(i));
             MapViewHooks().CreateMapFeatureControl(slot);
             data::UpdateMapFileButton(false);

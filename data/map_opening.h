@@ -42,10 +42,13 @@ struct ImageSearchResult {
 // Maps that windows keep of their own (index map, regional map) take the recorded path
 // as it stands: no stream addresses, no "#CD#" prefix.
 enum class ImageSearchFor { MainMap, OwnMap };
-ImageSearchResult LocateMapImage(const std::string& mapFileName, const std::string& recordedImage,
+// imageText is line 3 as the map file holds it, in the code page or UTF-8: each path it may
+// name (platform::PathReadings) is looked for in every place before the next is tried, and
+// the user is asked only when none is found.
+ImageSearchResult LocateMapImage(const std::string& mapFileName, const std::string& imageText,
                                  ImageSearchFor searchFor = ImageSearchFor::MainMap);
 // The same search without asking the user: the image path found, empty when none (an
 // empty recorded path is not found).
-std::string FindMapImageQuietly(const std::string& mapFileName, const std::string& recordedImage);
+std::string FindMapImageQuietly(const std::string& mapFileName, const std::string& imageText);
 
 }  // namespace data

@@ -11,7 +11,6 @@
 #include "data/map_pixel.h"
 #include "geodesy/datums.h"
 #include "geodesy/grid_dispatch.h"
-#include "platform/cp1252.h"
 #include "images/image_reader.h"
 #include "images/whole_image.h"
 #include "platform/dialogs.h"
@@ -38,7 +37,8 @@ void ReadHeader(LineCursor& lines, OwnMapFile& map)
     };
     take();  // header
     map.Title = take();
-    map.ImageFileName = platform::PathFromFileText(GetCommaField(take(), 1, ""));
+    // The whole line, as the map's own reader takes it: a comma belongs to the name.
+    map.ImageText = core::TrimBlanks(take());
     take();
     const std::string datumLine = take();
     map.Calibration.Datum = geodesy::FindDatumIndex(GetCommaField(datumLine, 1, "WGS 84"));
@@ -148,11 +148,11 @@ bool OwnMapPixelToLatLon(const OwnMapCalibration& map, int x, int y, double& lat
     return data::CalibratedPixelToPosition(Calibrated(map), x, y, lat, lon);
 }
 
-bool LoadOwnMapImage(const std::string& mapFileName, const std::string& recordedImage, const std::string& windowName,
+bool LoadOwnMapImage(const std::string& mapFileName, const std::string& imageText, const std::string& windowName,
                      images::Bitmap& image)
 {
-    if (RefusedKind(recordedImage, windowName)) return false;
-    const ImageSearchResult found = LocateMapImage(mapFileName, recordedImage, ImageSearchFor::OwnMap);
+    if (RefusedKind(imageText, windowName)) return false;
+    const ImageSearchResult found = LocateMapImage(mapFileName, imageText, ImageSearchFor::OwnMap);
     const std::string notValid = core::ResourceString("Loaded Map is not Valid");
     if (found.cancelled) {
         ShowMessage(notValid);

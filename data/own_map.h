@@ -42,7 +42,7 @@ struct OwnMapCoverage {
 // What the map data file gives an own map.
 struct OwnMapFile {
     std::string Title;          // line 2
-    std::string ImageFileName;  // line 3, field 1
+    std::string ImageText;      // line 3 as the file holds it (code page or UTF-8)
     OwnMapCalibration Calibration;
     OwnMapCoverage Coverage;
 };
@@ -81,7 +81,7 @@ bool OwnMapPixelToLatLon(const OwnMapCalibration& map, int x, int y, double& lat
 // completes the refusal of RIK and NZ topographic maps. Messages are shown here; false
 // when the map has no image now ("Loaded Map is not Valid" and the like). An extension
 // no reader takes leaves the bitmap as it was, which counts when it holds a picture.
-bool LoadOwnMapImage(const std::string& mapFileName, const std::string& recordedImage, const std::string& windowName,
+bool LoadOwnMapImage(const std::string& mapFileName, const std::string& imageText, const std::string& windowName,
                      images::Bitmap& image);
 
 }  // namespace data

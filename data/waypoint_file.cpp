@@ -20,6 +20,7 @@
 #include "platform/state_reset.h"
 
 #include <sstream>
+#include <vector>
 
 namespace data {
 
@@ -29,6 +30,27 @@ const platform::StateReset waypointFileReset{"data/waypoint_file", [] { Waypoint
 namespace {
 
 const char* const kNoFreeWaypoints = "There are no more free Waypoints to Allocate";
+
+// The attachment fields hold a path with the comma code. The Windows program writes them in
+// the code page, where 209 is always a comma; in UTF-8 it also leads letters (most of
+// Cyrillic), told apart by the continuation byte after it.
+std::vector<std::string> AttachmentFieldReadings(const std::string& field)
+{
+    return platform::PathReadings(core::DecodeCommasBesideUtf8(field), core::DecodeCommas(field));
+}
+
+std::string AttachmentField(const std::string& path)
+{
+    return platform::PathToFieldText(path, core::EncodeCommas,
+                                     [](const std::string& field) { return AttachmentFieldReadings(field).front(); });
+}
+
+// The reading that names a file where the program looks for attachments.
+std::string AttachmentPath(const std::string& field)
+{
+    return platform::FirstNamedPath(AttachmentFieldReadings(field),
+                                    [](const std::string& path) { return core::ResolveAttachedFile(path) != "$$$"; });
+}
 
 // Restores the loading flag and the cursor however a read ends.
 struct LoadingScope {
@@ -129,9 +151,9 @@ std::string FormatWaypointLine(int number, const WayPoints& w, double lat, doubl
     add(appendForm ? FormatScientificField(w.ProximityTime)
                    : core::CommaToPoint(core::FormatFixed(w.ProximityTime, 10, 1)));
     add(std::to_string(w.ProximityMode));
-    add(core::EncodeCommas(platform::PathToFileText(w.AttachmentFile)));
-    add(core::EncodeCommas(platform::PathToFileText(w.ProximityFile)));
-    line += core::EncodeCommas(platform::PathToFileText(w.ProximitySymbolFile));
+    add(AttachmentField(w.AttachmentFile));
+    add(AttachmentField(w.ProximityFile));
+    line += AttachmentField(w.ProximitySymbolFile);
     return line;
 }
 
@@ -160,9 +182,9 @@ void ParseWaypointFields(const std::string& line, const WaypointFieldDefaults& d
     w.ProximitySymbolPosition = GetCommaInt(line, 19, 0);
     w.ProximityTime = SingleOrDefault(GetCommaFloat(line, 20, 10.0), 10.0f);
     w.ProximityMode = GetCommaInt(line, 21, 2);
-    w.AttachmentFile = platform::PathFromFileText(core::DecodeCommas(GetCommaField(line, 22, "")));
-    w.ProximityFile = platform::PathFromFileText(core::DecodeCommas(GetCommaField(line, 23, "")));
-    w.ProximitySymbolFile = platform::PathFromFileText(core::DecodeCommas(GetCommaField(line, 24, "")));
+    w.AttachmentFile = AttachmentPath(GetCommaField(line, 22, ""));
+    w.ProximityFile = AttachmentPath(GetCommaField(line, 23, ""));
+    w.ProximitySymbolFile = AttachmentPath(GetCommaField(line, 24, ""));
 }
 
 int StoreWaypointFileText(const std::string& text, const WaypointFieldDefaults& defaults, bool& tableFull)

@@ -65,15 +65,23 @@ struct Copy {
     int count = 0;
 };
 
-std::string ImagePath(const Copy& copy, const fs::path& mapFile, const std::string& recorded)
+// Where the image the line names is: beside the map, else on the volume; each path the
+// line may name (the code page or UTF-8) is looked for in both before the next.
+std::string ImagePath(const Copy& copy, const fs::path& mapFile, const std::string& imageText)
 {
-    const std::string name = core::ExtractFileName(recorded);
-    if (name.empty()) return recorded;
-    const std::string upper = core::UpperCaseText(name);
-    if (std::string beside = FindBeside(mapFile.parent_path(), upper); !beside.empty()) return beside;
+    const std::vector<std::string> readings = platform::PathReadings(imageText);
+    const std::string name = core::ExtractFileName(readings.front());
+    if (name.empty()) return readings.front();
+    for (const std::string& reading : readings)
+        if (std::string beside = FindBeside(mapFile.parent_path(), core::UpperCaseText(core::ExtractFileName(reading)));
+            !beside.empty())
+            return beside;
     const std::string root = copy.searchRoot.empty() ? VolumeRoot(mapFile.string()).string() : copy.searchRoot;
-    const std::string found = root.empty() ? std::string() : FindFileOnVolume(root, name);
-    return found.empty() ? name : found;
+    for (const std::string& reading : readings)
+        if (std::string found = root.empty() ? std::string() : FindFileOnVolume(root, core::ExtractFileName(reading));
+            !found.empty())
+            return found;
+    return name;
 }
 
 void CopyMapFile(Copy& copy, const fs::path& from, const std::string& to)
@@ -84,9 +92,7 @@ void CopyMapFile(Copy& copy, const fs::path& from, const std::string& to)
     data::AtomicFileWriter out(to);
     std::string line;
     for (std::size_t n = 0; core::ReadTextLine(in, line); ++n)
-        out.WriteLine(n == ImageLine
-                          ? platform::PathToFileText(ImagePath(copy, from, platform::PathFromFileText(line)))
-                          : line);
+        out.WriteLine(n == ImageLine ? platform::PathToFileText(ImagePath(copy, from, line)) : line);
     // A read that failed part-way would commit a cut copy.
     if (in.bad()) throw unreadable;
     out.Commit();

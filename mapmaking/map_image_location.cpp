@@ -10,6 +10,7 @@
 #include "core/string_helpers.h"
 #include "data/atomic_file.h"
 #include "data/data_file_fields.h"
+#include "data/map_opening.h"
 #include "mapmaking/import_support.h"
 
 namespace mapmaking {
@@ -34,8 +35,12 @@ bool RewriteImageLine(const std::string& path, const std::function<std::string(c
     std::size_t end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();
     if (end > start && text[end - 1] == '\r') --end;
-    // The line names a path in the file's own text; the change works on the path.
-    const std::string image = platform::PathFromFileText(text.substr(start, end - start));
+    // The line names a path in the file's own text; the change works on the path, read the way
+    // under which the changed line names an image the map then finds.
+    const std::string image =
+        platform::PathFromFileText(text.substr(start, end - start), [&](const std::string& reading) {
+            return !data::FindMapImageQuietly(path, platform::PathToFileText(change(reading))).empty();
+        });
     text.replace(start, end - start, platform::PathToFileText(change(image)));
     data::WriteFileAtomically(path, text);
     return true;

@@ -299,8 +299,11 @@ bool ParseCalText(const std::string& text, const std::string& folder, TCalFile& 
     while (core::ReadTextLine(in, line)) {
         const std::string key = FirstWord(line).substr(0, KeyLength);
         if (key == "fname" || key == "map") {
-            const std::string value = CalValueText(line);
-            cal.imageFileName = folder + "/" + BackslashesToSlashes(platform::PathFromFileText(value));
+            const auto inFolder = [&folder](const std::string& name) {
+                return folder + "/" + BackslashesToSlashes(name);
+            };
+            cal.imageFileName = inFolder(platform::PathFromFileText(
+                CalValueText(line), [&inFolder](const std::string& name) { return core::FileExists(inFolder(name)); }));
         } else if (key == "name" || key == "mapname") {
             cal.mapName = core::Truncated(CalValueText(line), 50);
         } else if (key == "datum1") {

@@ -82,7 +82,7 @@ bool LoadIndexMapData(IndexMapState& index, const std::string& mapFile)
     }
     CalibrateIndexMap(index);
     PlaceIndexCoverage(index);
-    if (!data::LoadOwnMapImage(mapFile, index.Map.ImageFileName, "Index Map", index.IndexImage)) return false;
+    if (!data::LoadOwnMapImage(mapFile, index.Map.ImageText, "Index Map", index.IndexImage)) return false;
     index.IndexMapFile = mapFile;
     index.IndexLoaded = true;
     return true;

@@ -27,7 +27,6 @@
 #include "geodesy/datum_conversion.h"
 #include "geodesy/datums.h"
 #include "platform/clock.h"
-#include "platform/cp1252.h"
 #include "platform/dialogs.h"
 #include "platform/state_reset.h"
 #include "platform/whole_file.h"
@@ -478,7 +477,7 @@ struct FlagGuard {
 
 // One map record of an index file while it is read.
 struct IndexRecord {
-    std::string path, name, image;
+    std::string path, name, image;  // image: the map file's line 3 as it holds it
     double scale = core::Unknown;
     int count = 0;
     bool valid = true;
@@ -527,7 +526,6 @@ private:
             Next(rec_.name);
         } else if (key == "*IMAGE*") {
             Next(rec_.image);
-            rec_.image = platform::PathFromFileText(rec_.image);
         } else if (key == "*MM1B*") {
             Next(value);
             rec_.scale = core::TextToFloat(value);
@@ -758,9 +756,9 @@ std::vector<std::string> SearchMapIndex(const std::string& programFolder, const 
     return listed;
 }
 
-bool FindMapImage(const std::string& mapFile, const std::string& imageFile)
+bool FindMapImage(const std::string& mapFile, const std::string& imageText)
 {
-    return !data::FindMapImageQuietly(mapFile, imageFile).empty();
+    return !data::FindMapImageQuietly(mapFile, imageText).empty();
 }
 
 }  // namespace mapview

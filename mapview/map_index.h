@@ -91,7 +91,8 @@ struct MapSearchQuery {
 // returns nothing when there is no folder index.
 std::vector<std::string> SearchMapIndex(const std::string& programFolder, const MapSearchQuery& query);
 
-// True when the map's image is found where map opening looks for it (never asks).
-bool FindMapImage(const std::string& mapFile, const std::string& imageFile);
+// True when the map's image, named by its map file's line 3 as the file holds it, is found
+// where map opening looks for it (never asks).
+bool FindMapImage(const std::string& mapFile, const std::string& imageText);
 
 }  // namespace mapview

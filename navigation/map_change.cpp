@@ -17,7 +17,6 @@
 #include "data/track_store.h"
 #include "geodesy/datum_conversion.h"
 #include "geodesy/datums.h"
-#include "platform/cp1252.h"
 #include "mapview/map_index.h"
 #include "navigation/moving_map.h"
 #include "navigation/moving_map_seams.h"
@@ -194,7 +193,7 @@ MapCoverage MapContainsPosition(bool checkImage, const std::string& mapFile, dou
         return coverage;
     const auto line = [&lines](std::size_t n) { return n <= lines.size() ? lines[n - 1] : std::string(); };
     coverage.title = core::Truncated(line(2), 128);
-    const std::string image = platform::PathFromFileText(line(3));
+    const std::string image = line(3);
     const int datum = geodesy::FindDatumIndex(core::TrimBlanks(GetCommaField(line(5), 1, "WGS 84")));
     // A map on the user datum has a shift of its own; the positions have the loaded map's.
     const double latShift = GetCommaFloat(line(5), 3, 0.0), lonShift = GetCommaFloat(line(5), 4, 0.0);

@@ -36,7 +36,7 @@ bool LoadRegionalMapData(RegionalMapState& map, const std::string& mapFile)
         return false;
     }
     CalculateRegionalCalibration(map);
-    if (!data::LoadOwnMapImage(mapFile, map.Map.ImageFileName, "Regional Map", map.Image)) return false;
+    if (!data::LoadOwnMapImage(mapFile, map.Map.ImageText, "Regional Map", map.Image)) return false;
     map.Loaded = true;
     return true;
 }

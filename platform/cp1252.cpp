@@ -1,6 +1,7 @@
 // Windows-1252 <-> UTF-8.
 #include "platform/cp1252.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace platform {
@@ -43,27 +44,53 @@ int ToCp1252(char32_t c)
     return -1;
 }
 
+// The code point of the well-formed UTF-8 sequence at text[i] and the sequence's length; 0
+// when the bytes there are none. Overlong forms, surrogates and code points above U+10FFFF
+// are refused by the bounds of the second byte.
+std::size_t DecodeUtf8(const std::string& text, std::size_t i, char32_t& c)
+{
+    const auto b = static_cast<unsigned char>(text[i]);
+    if (b < 0x80) {
+        c = b;
+        return 1;
+    }
+    std::size_t length = 0;
+    unsigned low = 0x80, high = 0xBF;
+    if (b >= 0xC2 && b <= 0xDF) {
+        length = 2;
+        c = b & 0x1F;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        length = 3;
+        c = b & 0x0F;
+        if (b == 0xE0) low = 0xA0;
+        if (b == 0xED) high = 0x9F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        length = 4;
+        c = b & 0x07;
+        if (b == 0xF0) low = 0x90;
+        if (b == 0xF4) high = 0x8F;
+    } else {
+        return 0;
+    }
+    for (std::size_t k = 1; k < length; ++k) {
+        if (i + k >= text.size()) return 0;
+        const auto next = static_cast<unsigned char>(text[i + k]);
+        if (next < (k == 1 ? low : 0x80u) || next > (k == 1 ? high : 0xBFu)) return 0;
+        c = (c << 6) | (next & 0x3F);
+    }
+    return length;
+}
+
 // Converts text; a character outside the code page or a broken sequence becomes '?'.
 // Returns false at the first such character (its bytes in refused) when stopAtRefused.
 bool ConvertUtf8(const std::string& text, std::string& out, bool stopAtRefused, std::string* refused)
 {
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
-        const auto b = static_cast<unsigned char>(text[i]);
         char32_t c = 0;
-        int extra = 0;
-        bool valid = true;
-        if (b < 0x80) { c = b; }
-        else if ((b & 0xE0) == 0xC0) { c = b & 0x1F; extra = 1; }
-        else if ((b & 0xF0) == 0xE0) { c = b & 0x0F; extra = 2; }
-        else if ((b & 0xF8) == 0xF0) { c = b & 0x07; extra = 3; }
-        else valid = false;
-        for (int k = 1; valid && k <= extra; ++k) {
-            if (i + k >= text.size() || (static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) { valid = false; break; }
-            c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-        }
-        const int byte = valid ? ToCp1252(c) : -1;
-        const std::size_t length = valid ? static_cast<std::size_t>(extra) + 1 : 1;
+        const std::size_t decoded = DecodeUtf8(text, i, c);
+        const int byte = decoded > 0 ? ToCp1252(c) : -1;
+        const std::size_t length = decoded > 0 ? decoded : 1;
         if (byte < 0) {
             if (stopAtRefused) {
                 if (refused) *refused = text.substr(i, length);
@@ -105,30 +132,66 @@ bool Utf8ToCp1252Exact(const std::string& text, std::string& out, std::string& r
     return ConvertUtf8(text, out, true, &refused);
 }
 
-namespace {
 bool IsUtf8(const std::string& text)
 {
-    // Every code point in the code page or not, a sequence that does not decode is no UTF-8.
-    for (std::size_t i = 0; i < text.size();) {
-        const auto b = static_cast<unsigned char>(text[i]);
-        int extra = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : -1;
-        if (extra < 0 || (extra == 1 && b < 0xC2)) return false;
-        for (int k = 1; k <= extra; ++k)
-            if (i + k >= text.size() || (static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
-        i += static_cast<std::size_t>(extra) + 1;
-    }
+    char32_t c = 0;
+    for (std::size_t i = 0, length = 0; i < text.size(); i += length)
+        if ((length = DecodeUtf8(text, i, c)) == 0) return false;
     return true;
 }
-}  // namespace
 
 std::string PathAsText(const std::string& path) { return IsUtf8(path) ? Utf8ToCp1252(path) : path; }
 
+std::string PathToFieldText(const std::string& path, const FieldWrite& write, const FieldRead& read)
+{
+    std::vector<std::string> forms;
+    if (std::string codePage, refused; IsUtf8(path) && Utf8ToCp1252Exact(path, codePage, refused))
+        forms.push_back(std::move(codePage));
+    forms.push_back(path);
+    for (const std::string& form : forms) {
+        std::string text = write(form);
+        if (read(text) == path) return text;
+    }
+    return write(path);
+}
+
 std::string PathToFileText(const std::string& path)
 {
-    std::string text, refused;
-    return IsUtf8(path) && Utf8ToCp1252Exact(path, text, refused) ? text : path;
+    return PathToFieldText(
+        path, [](const std::string& text) { return text; },
+        [](const std::string& text) { return PathFromFileText(text); });
 }
 
 std::string PathFromFileText(const std::string& text) { return IsUtf8(text) ? text : Cp1252ToUtf8(text); }
+
+std::vector<std::string> PathReadings(const std::string& utf8Text, const std::string& codePageText)
+{
+    std::vector<std::string> readings;
+    const auto add = [&readings](std::string reading) {
+        if (std::find(readings.begin(), readings.end(), reading) == readings.end())
+            readings.push_back(std::move(reading));
+    };
+    if (IsUtf8(utf8Text)) add(utf8Text);
+    add(Cp1252ToUtf8(codePageText));
+    add(utf8Text);
+    add(codePageText);
+    return readings;
+}
+
+std::vector<std::string> PathReadings(const std::string& text) { return PathReadings(text, text); }
+
+std::string FirstNamedPath(const std::vector<std::string>& readings,
+                           const std::function<bool(const std::string&)>& names)
+{
+    if (readings.size() > 1)
+        for (const std::string& reading : readings)
+            if (names(reading)) return reading;
+    return readings.empty() ? std::string() : readings.front();
+}
+
+std::string PathFromFileText(const std::string& text, const std::function<bool(const std::string&)>& names)
+{
+    return FirstNamedPath(PathReadings(text), names);
+}
 
 }  // namespace platform

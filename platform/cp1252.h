@@ -3,7 +3,9 @@
 // code page, map to the control characters of the same value so nothing is lost.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -14,14 +16,41 @@ std::string Utf8ToCp1252(const std::string& text);
 // with its bytes in refused.
 bool Utf8ToCp1252Exact(const std::string& text, std::string& out, std::string& refused);
 
+// Well-formed UTF-8 only: no overlong form, no surrogate, nothing above U+10FFFF, so that
+// no other byte sequence can stand for '/', '.' or NUL.
+bool IsUtf8(const std::string& text);
+
 // A path is the file system's bytes (UTF-8), not engine text. As text shown in a message its
 // letters outside the code page become '?'; a name that is no UTF-8 is shown as it is.
 std::string PathAsText(const std::string& path);
-// A path as a file's own text holds it: in the code page where every letter has its byte
-// there, else left as UTF-8, so that no name is lost.
+
+// How a field holds a path: write turns the text form into the field's bytes, read takes
+// the field's bytes back to a path.
+using FieldWrite = std::function<std::string(const std::string&)>;
+using FieldRead = std::function<std::string(const std::string&)>;
+// A path as a field holds it: the first of its forms - the code page, then UTF-8 - that the
+// field's own reader reads back as the same path; a name that is no UTF-8 as its own bytes,
+// which the readers find on the disk (PathFromFileText with a lookup).
+std::string PathToFieldText(const std::string& path, const FieldWrite& write, const FieldRead& read);
+// The same for a field that holds the text as it is.
 std::string PathToFileText(const std::string& path);
+
 // A path read from a file's own text: UTF-8 as it stands (plain ASCII included), anything
 // else taken as the code page.
 std::string PathFromFileText(const std::string& text);
+// Every path a field's text may name, most likely first: utf8Text as UTF-8 when it is, else
+// codePageText as the code page (PathFromFileText's reading when the two are the same text);
+// then the code page where UTF-8 came first (the Windows program writes its paths in the code
+// page, and some of those bytes parse as UTF-8); last the bytes as they stand (a name that is
+// no UTF-8, as PathToFieldText writes it). A field whose code can be read two ways gives its
+// UTF-8 and its code-page decoding.
+std::vector<std::string> PathReadings(const std::string& utf8Text, const std::string& codePageText);
+std::vector<std::string> PathReadings(const std::string& text);
+// The first reading that names a file by the reader's own lookup; the first reading when
+// none does.
+std::string FirstNamedPath(const std::vector<std::string>& readings,
+                           const std::function<bool(const std::string&)>& names);
+// PathReadings of the text through FirstNamedPath.
+std::string PathFromFileText(const std::string& text, const std::function<bool(const std::string&)>& names);
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include "app/attachments.h"
 #include "core/units.h"
 #include "core/globals.h"
+#include "core/settings_store.h"
 #include "app/gps_commands.h"
 #include "navigation/navigation.h"
 #include "app/map_commands.h"
@@ -133,8 +134,8 @@ TEST_F(MapCommandFixture, OpeningPositionAndPrintRule)
 
 TEST_F(MapCommandFixture, AttachmentsNeverStartPrograms)
 {
-    EXPECT_EQ(app::SplitAttachmentName("\"notes.pdf /p\"").File, "notes.pdf");
-    EXPECT_EQ(app::SplitAttachmentName("/home/u/notes.pdf").File, "/home/u/notes.pdf");
+    EXPECT_EQ(core::SplitAttachmentName("\"notes.pdf /p\"").File, "notes.pdf");
+    EXPECT_EQ(core::SplitAttachmentName("/home/u/notes.pdf").File, "/home/u/notes.pdf");
     const std::string doc = Write("notes.txt", "hello");
     const std::string script = Write("notes.dat", "#!/bin/sh\necho hi\n");
     const std::string exe = Write("tool.exe", "MZ...");

@@ -37,7 +37,7 @@ TEST_F(OwnMapReaderTest, ReadsHeaderPointsAndProjectionSetup)
                     "Lake Map");
     ASSERT_TRUE(data::ReadOwnMapText(text, {}, map));
     EXPECT_EQ(map.Title, "Lake Map");
-    EXPECT_EQ(map.ImageFileName, "C:\\maps\\lake.png");
+    EXPECT_EQ(map.ImageText, "C:\\maps\\lake.png");
     EXPECT_EQ(map.Calibration.Datum, geodesy::FindDatumIndex("European 1950"));
     EXPECT_EQ(map.Calibration.Projection, "Lambert Conformal Conic");
     EXPECT_EQ(map.Calibration.Points[1].zone, "33");

@@ -20,9 +20,11 @@
 #include "data/map_pixel.h"
 #include "mapmaking/map_set_import.h"
 #include "tests/mapmaking/map_set_member.h"
+#include "platform/cp1252.h"
 #include "platform/scripted_dialogs.h"
 #include "tests/mapmaking/reference_tools.h"
 #include "tests/support/map_open_recorder.h"
+#include "tests/support/names_beyond_ascii.h"
 
 namespace mapmaking {
 namespace {
@@ -334,6 +336,28 @@ TEST_F(QuoVadisImport, FolderWalkMirrorsTheTreeAndCounts)
     dialogs.asked.clear();
     EXPECT_FALSE(RunMapSetImport(member, dir.File("src"), "").ran);
     EXPECT_NE(dialogs.Texts().back().find("Unable to create directory"), std::string::npos);
+}
+
+// The image a calibration names, in the code page as QuoVadis writes it or in UTF-8, is the
+// file of that name in the calibration's folder; a name that is no UTF-8 by its own bytes.
+TEST(QuoVadisImageName, NamesBeyondAsciiFindTheirImage)
+{
+    testing_support::TempFolder folder;
+    std::vector<std::pair<std::string, std::string>> cases;  // value, name on the disk
+    for (const std::string& name : testsupport::NamesBeyondAscii(40)) {
+        cases.emplace_back(platform::PathToFileText(name + ".png"), name + ".png");
+        if (std::string codePage, refused; platform::Utf8ToCp1252Exact(name + ".png", codePage, refused))
+            cases.emplace_back(codePage, name + ".png");
+    }
+    for (const std::string& raw : testsupport::NamesNotUtf8()) cases.emplace_back(raw + ".png", raw + ".png");
+    for (const auto& [value, name] : cases) {
+        SCOPED_TRACE(name);
+        folder.Write(name, "image");
+        TCalFile cal;
+        ASSERT_TRUE(ParseCalText("fname = 1 = " + value + "\r\n", folder.Path(), cal));
+        EXPECT_EQ(cal.imageFileName, folder.File(name));
+        std::filesystem::remove(folder.File(name));
+    }
 }
 
 }  // namespace

@@ -19,6 +19,8 @@
 #include "platform/clock.h"
 #include "platform/scripted_dialogs.h"
 #include "geodesy/datums.h"
+#include "platform/cp1252.h"
+#include "tests/support/names_beyond_ascii.h"
 #include "tests/support/tool_output.h"
 
 namespace mapview {
@@ -429,6 +431,52 @@ TEST_F(MapIndexTest, OutlinesOnTheUserDatumTakeTheirFilesShift)
         EXPECT_NEAR(outlines[0].Lat[0], c.north, 1e-6);
         EXPECT_NEAR(outlines[0].Lon[0], c.west, 1e-6);
     }
+}
+
+// The index names a map's image by the map file's own line 3: an image named beyond ASCII,
+// in the text the map writer writes or in the code page of the Windows program, is found
+// through the index, and a map whose image is gone is passed over.
+TEST_F(MapIndexTest, ImagesNamedBeyondAsciiAreFoundThroughTheIndex)
+{
+    std::vector<std::string> lines, images;
+    for (const std::string& name : testsupport::NamesBeyondAscii(20)) {
+        const std::string image = (maps / (name + ".png")).string();
+        lines.push_back(platform::PathToFileText(image));
+        images.push_back(image);
+        if (std::string codePage, refused; platform::Utf8ToCp1252Exact(image, codePage, refused)) {
+            lines.push_back(codePage);
+            images.push_back(image);
+        }
+    }
+    for (const std::string& raw : testsupport::NamesNotUtf8()) {
+        lines.push_back((maps / (raw + ".png")).string());
+        images.push_back(lines.back());
+    }
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        Write(images[i], "image");
+        const double lon = static_cast<double>(i);
+        Write(maps / ("m" + std::to_string(i) + ".map"),
+              "Trovimapper Map Data File Version 2.2\r\nM\r\n" + lines[i] +
+                  "\r\n1 ,Map Code,\r\nWGS 84,,0.0000,0.0000,WGS 84\r\nReserved 1\r\nReserved 2\r\n" +
+                  Box(lon, 51, lon + 0.5, 52) + "MM1B,10.0\r\n");
+    }
+    Update();
+    core::TheSettings().IgnoreMapWithError = true;
+    const auto best = [&](std::size_t i) {
+        MapSearchQuery q;
+        q.folder = maps.string();
+        q.subFolders = false;
+        q.movingMapOnly = true;
+        q.datum = 118;
+        q.lat = 51.5;
+        q.lon = static_cast<double>(i) + 0.25;
+        MapIndex().BestMapFile.clear();
+        SearchMapIndex(program, q);
+        return MapIndex().BestMapScale == NoBestMapScale ? "" : fs::path(MapIndex().BestMapFile).filename().string();
+    };
+    for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(best(i), "m" + std::to_string(i) + ".map") << images[i];
+    for (const std::string& image : images) fs::remove(image);
+    for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(best(i), "") << images[i];
 }
 
 // Three overlapping maps at (51.2N, 0.2E) and one beside them.

@@ -1,8 +1,12 @@
 // Code page conversion: every byte survives a round trip; known characters map to their
 // Unicode code points.
 #include "platform/cp1252.h"
+#include "tests/support/names_beyond_ascii.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
 
 using platform::Cp1252ToUtf8;
 using platform::Utf8ToCp1252;
@@ -38,8 +42,15 @@ TEST(Cp1252, PathsCrossIntoTextAndFilesAndBack)
         {"/maps/caf\xC3\xA9 \xC3\xB8.png", "/maps/caf\xE9 \xF8.png", "/maps/caf\xE9 \xF8.png"},
         {"/maps/\xE2\x82\xAC.png", "/maps/\x80.png", "/maps/\x80.png"},
         // Cyrillic has no bytes in the code page: the file keeps the UTF-8 name whole.
-        {"/\xD0\x9A\xD0\xB0\xD1\x80\xD1\x82\xD1\x8B/\xC3\xA9.map", "/\xD0\x9A\xD0\xB0\xD1\x80\xD1\x82\xD1\x8B/\xC3\xA9.map",
-         "/?\?\?\?\?/\xE9.map"},
+        // Its code-page bytes (C9 96) would read back as U+0256: kept in UTF-8.
+        {"/maps/CAF\xC3\x89\xE2\x80\x93"
+         "1.png",
+         "/maps/CAF\xC3\x89\xE2\x80\x93"
+         "1.png",
+         "/maps/CAF\xC9\x96"
+         "1.png"},
+        {"/\xD0\x9A\xD0\xB0\xD1\x80\xD1\x82\xD1\x8B/\xC3\xA9.map",
+         "/\xD0\x9A\xD0\xB0\xD1\x80\xD1\x82\xD1\x8B/\xC3\xA9.map", "/?\?\?\?\?/\xE9.map"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -53,4 +64,68 @@ TEST(Cp1252, PathsCrossIntoTextAndFilesAndBack)
     // Overlong and cut sequences are no UTF-8: taken as the code page.
     EXPECT_EQ(platform::PathFromFileText("a\xC0\xAF"), "a\xC3\x80\xC2\xAF");
     EXPECT_EQ(platform::PathFromFileText("a\xC3"), "a\xC3\x83");
+}
+
+// Well-formed UTF-8 only, by the table of well-formed byte sequences: no other sequence
+// decodes, so none becomes '/', '.' or NUL on its way into a file's text.
+TEST(Cp1252, OnlyWellFormedUtf8IsTakenAsUtf8)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool utf8;
+    };
+    const Case cases[] = {
+        {"plain", "a/b.png", true},
+        {"lowest of each length", std::string("\xC2\x80|\xE0\xA0\x80|\xF0\x90\x80\x80"), true},
+        {"highest of each length", "\xDF\xBF|\xEF\xBF\xBF|\xF4\x8F\xBF\xBF", true},
+        {"beside the surrogates", "\xED\x9F\xBF\xEE\x80\x80", true},
+        {"overlong '/' in two bytes", "a\xC0\xAF", false},
+        {"overlong '/' in three bytes",
+         "a\xE0\x80\xAF..\xE0\x80\xAF"
+         "b.png",
+         false},
+        {"overlong '/' in four bytes", "a\xF0\x80\x80\xAF", false},
+        {"overlong NUL",
+         std::string("a\xE0\x80\x80"
+                     "b"),
+         false},
+        {"overlong NUL in two bytes", "a\xC0\x80", false},
+        {"overlong U+07FF", "\xE0\x9F\xBF", false},
+        {"overlong U+FFFF", "\xF0\x8F\xBF\xBF", false},
+        {"high surrogate", "\xED\xA0\x80", false},
+        {"low surrogate", "\xED\xBF\xBF", false},
+        {"above U+10FFFF", "\xF4\x90\x80\x80", false},
+        {"lead F5", "\xF5\x80\x80\x80", false},
+        {"lead F7", "\xF7\xBF\xBF\xBF", false},
+        {"lead FF", "\xFF", false},
+        {"cut", "a\xE2\x82", false},
+        {"lone continuation", "a\x80", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(platform::IsUtf8(c.bytes), c.utf8);
+        if (c.utf8) continue;
+        // Each byte of a sequence that is no UTF-8 stands alone ('?' when not ASCII): no '/' or
+        // NUL appears, and the path keeps its bytes in a file's text, read back as the code page.
+        const std::string converted = Utf8ToCp1252(c.bytes);
+        EXPECT_EQ(converted.size(), c.bytes.size());
+        EXPECT_EQ(std::count(converted.begin(), converted.end(), '/'), std::count(c.bytes.begin(), c.bytes.end(), '/'));
+        EXPECT_EQ(converted.find('\0'), std::string::npos);
+        EXPECT_EQ(platform::PathToFileText(c.bytes), c.bytes);
+        EXPECT_EQ(platform::PathFromFileText(c.bytes), Cp1252ToUtf8(c.bytes));
+    }
+}
+
+// Whatever the name, the text written for it reads back as the name.
+TEST(Cp1252, EveryNameReadsBackFromTheTextWrittenForIt)
+{
+    for (const std::string& name : testsupport::NamesBeyondAscii(400)) {
+        EXPECT_EQ(platform::PathFromFileText(platform::PathToFileText("/m/" + name + ".png")), "/m/" + name + ".png");
+        // A name the code page holds is written there unless that reads back as another.
+        std::string codePage, refused;
+        if (platform::Utf8ToCp1252Exact(name, codePage, refused) && !platform::IsUtf8(codePage)) {
+            EXPECT_EQ(platform::PathToFileText(name), codePage);
+        }
+    }
 }

@@ -154,6 +154,37 @@ TEST_F(NonAsciiPaths, MapWaypointAndTrackFilesOpenSaveAndReopenUnderTheirNames)
     EXPECT_EQ(core::TheMapSession().MapImageWidth, 1200);
 }
 
+// An image whose code-page bytes also parse as UTF-8 ("CAFÉ–1" is C9 96 there): the map of
+// the Windows program names it so and opens; saved, the map names it in UTF-8, and the saved
+// map opens with its image again.
+TEST_F(NonAsciiPaths, AnImageWhoseCodePageBytesParseAsUtf8IsFoundAfterSaving)
+{
+    std::string map = ReadBytes(Path("demo/demo.map"));
+    map.replace(map.find("\r\ndemo.png\r\n"), 12,
+                "\r\nCAF\xC9\x96"
+                "1.png\r\n");
+    const std::string windowsMap = folder + "/windows.map";
+    WriteBytes(windowsMap, map);
+    std::filesystem::copy_file(Path("demo/demo.png"), folder + "/CAFÉ–1.png");
+    std::filesystem::copy_file(Path("demo/demo.wpt"), folder + "/demo.wpt");
+
+    OpenFromFileMenu(windowsMap);
+    EXPECT_EQ(core::TheMapSession().MapImageFileName, folder + "/CAFÉ–1.png");
+    EXPECT_EQ(core::TheMapSession().MapImageWidth, 1200);
+    const std::string saved = folder + "/saved.map";
+    dialogs.AcceptFile(saved);
+    ASSERT_TRUE(core::RunCommand("SaveMap1Click"));
+    ASSERT_GT(Lines(saved).size(), 3u);
+    EXPECT_EQ(Lines(saved)[2], folder + "/CAFÉ–1.png");
+
+    OpenFromFileMenu(Path("demo/demo.map"));
+    const std::size_t asked = dialogs.asked.size();
+    OpenFromFileMenu(saved);
+    EXPECT_EQ(core::TheMapSession().MapImageFileName, folder + "/CAFÉ–1.png");
+    EXPECT_EQ(core::TheMapSession().MapImageWidth, 1200);
+    EXPECT_EQ(dialogs.asked.size(), asked + 1) << "only the file dialog: " << testing::PrintToString(dialogs.Texts());
+}
+
 // With its folder on a network (the marker file), the program keeps its settings in the
 // user's configuration folder, here named beyond ASCII too, and starts from it again.
 TEST_F(NonAsciiPaths, SettingsMovedToTheUsersFolderAreKeptThere)
