@@ -899,12 +899,19 @@ private:
     // does, and else named lost by the sentence before that place; elsewhere it is taken for
     // deleted. (Lines come to a place in some cycles only, or by the receiver's clock with a
     // new text each time.) `edited`: a variant of a sentence of the cycle (see VariantIn) or
-    // a record the cycle holds a new text of (see NewTextOf), taken for edited.
+    // a record the cycle holds a new text of (see NewTextOf), taken for edited. `readAt`:
+    // where it was read last, between those two, when known; the cycle then begins at
+    // `from` - 1.
     void Missing(Found& found, std::set<std::string_view>& named, const std::string& line, const std::string& key,
                  const std::string& before, const std::string& after, std::string_view ownAround, std::size_t from,
-                 std::size_t p, const std::set<std::string_view>& keysLater, bool edited) const
+                 std::size_t p, const std::set<std::string_view>& keysLater, bool edited,
+                 std::optional<std::size_t> readAt = std::nullopt) const
     {
-        auto place = [&](std::size_t k) { return lines_[k] == after && (before.empty() || lines_[k - 1] == before); };
+        const std::vector<char> itsPlaces = PlacesInCycle(before, after, from - 1, p, readAt);
+        auto place = [&](std::size_t k) {
+            return lines_[k] == after && (before.empty() || lines_[k - 1] == before) &&
+                   (k + 1 < from || itsPlaces[(k + 1 - from) % p]);
+        };
         const std::vector<std::string_view> around = LinesOf(ownAround);
         std::set<std::string_view> known(around.begin(), around.end()), atPlace;
         // (Before the first sentence read, where it is the one after, the place may be its.)
@@ -941,6 +948,25 @@ private:
             found.goneBefore = true;
             found.onlyEdited = found.onlyEdited && hidden == 0 && (edited || keysLater.contains(key));
         }
+    }
+    // The places of the cycle of `p` sentences from `j` on where a sentence read at `readAt`
+    // between `before` and `after` stood, each by the sentence after it. The two may stand
+    // next to each other at more than one place: its place is the one whose sentences from
+    // `after` on, round the cycle, are those read after it; the receiver's lines at the
+    // others stood there while it was read. Where none is (the list changed more), or where
+    // it was read is not known, each place of the two may be its.
+    std::vector<char> PlacesInCycle(const std::string& before, const std::string& after, std::size_t j, std::size_t p,
+                                    std::optional<std::size_t> readAt) const
+    {
+        std::vector<char> places(p, 1), its(p, 0);
+        if (!readAt) return places;
+        for (std::size_t s = 0; s < p; ++s) {
+            bool follows = lines_[j + s] == after && (before.empty() || lines_[j + (s + p - 1) % p] == before);
+            for (std::size_t d = 0; follows && d < p && *readAt + 1 + d < lines_.size(); ++d)
+                follows = lines_[j + (s + d) % p] == lines_[*readAt + 1 + d];
+            its[s] = follows ? 1 : 0;
+        }
+        return std::find(its.begin(), its.end(), 1) != its.end() ? its : places;
     }
     // Whether a line in the receiver's own form read, or a damaged part in the form of
     // another line, ends as the sentence does. (A damaged part that begins as a record's
@@ -1062,7 +1088,8 @@ private:
             Missing(found, named, line, keys_[i], place > 0 ? lines_[place - 1] : std::string(), lines_[place + 1],
                     ownBefore_[place] + ownBefore_[place + 1], j + 1, p, keysLater,
                     (OnceUnchecked(i) && VariantIn(line, keys_[i], cycle)) ||
-                        NewTextOf(keys_[i], cycle, [&](const std::string& c) { return places_.at(c).front() >= j; }));
+                        NewTextOf(keys_[i], cycle, [&](const std::string& c) { return places_.at(c).front() >= j; }),
+                    place == at.back() ? std::optional<std::size_t>(place) : std::nullopt);
         }
         KeepReadBeforeDamage(found, j, p, named);
         return found;
@@ -1182,8 +1209,14 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<st
     bool damageSeen = false;  // noise handling acts only where the line showed damage
     // Read as long as an output that never comes round.
     auto neverRoundAfter = [](std::size_t sentences) { return kNeverRound + kNeverRoundPerSentence * sentences; };
-    auto neverRound = [&] { return items.size() > neverRoundAfter(places.size()); };
+    // The reading's length as those limits count it: its items, but the receiver's own lines
+    // at one place once, taken for damage there or not (a place that held records may hide one
+    // behind them). A clean reading waits for as many places as sentences, own lines before
+    // each: a line of the receiver's, however often it repeats, is no noise.
+    std::size_t length = 0;
+    auto neverRound = [&] { return length > neverRoundAfter(places.size()); };
     std::size_t cleanFrom = 0;  // the item the reading since the last damaged part began at
+    std::size_t lengthAtCleanFrom = 0;
     // The most items read between two places of one sentence: a cycle is at least as long.
     std::size_t longestReturn = 0;
     auto keepHidden = [&](Pass pass, bool mended) {
@@ -1243,6 +1276,8 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<st
         clean.StartAgain();
         damageSeen = false;
         cleanFrom = 0;
+        length = 0;
+        lengthAtCleanFrom = 0;
         longestReturn = 0;
     };
     bool uncheckedRead = false, restarted = false;
@@ -1259,11 +1294,14 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<st
         // before the first sentence, they are part of it.
         int damagedBefore = link.DamagedBefore;
         bool ownHere = !link.OwnBefore.empty() && damagedBefore == 0 && !items.empty() && !items.back().damaged;
+        std::size_t ownJoined = 0;  // own lines taken for damage beyond the first
         if (ownHere && HeldRecordsBetween(items, places, items.back().line, line) &&
             !OwnElsewhere(items, link.OwnBefore, items.back().line, line)) {
             damagedBefore = static_cast<int>(std::count(link.OwnBefore.begin(), link.OwnBefore.end(), '\n'));
+            ownJoined = static_cast<std::size_t>(damagedBefore) - 1;
             ownHere = false;
         }
+        const std::size_t itemsBefore = items.size();
         if (!items.empty()) {
             const std::vector<std::string_view> firstSeen = LinesOf(link.FirstSeenBefore);
             items.insert(items.end(), static_cast<std::size_t>(damagedBefore) - firstSeen.size(), {"", true});
@@ -1271,6 +1309,7 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<st
         }
         if (ownHere) items.push_back({link.OwnBefore, false, true});
         items.push_back({line, false});
+        length += items.size() - itemsBefore - ownJoined;
         std::vector<std::size_t>& at = places[line];
         if (!at.empty()) longestReturn = std::max(longestReturn, items.size() - 1 - at.back());
         if (at.empty() && !accept(line, key(line))) return OutputRead::Refused;
@@ -1304,7 +1343,10 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<st
         }
         const bool damage = link.DamagedBefore > static_cast<int>(LinesOf(link.FirstSeenBefore).size());
         damageSeen = damageSeen || (damage && items.size() > 1);
-        if (damage) cleanFrom = items.size() - 1;
+        if (damage) {
+            cleanFrom = items.size() - 1;
+            lengthAtCleanFrom = length - 1;
+        }
         clean.Add(line, damage, link.FirstSeenBefore + link.OwnBefore, link.ReceivedChecked,
                   link.DamagedTextBefore);
         if (std::optional<CleanReading::Found> cycle = clean.Cycle()) {
@@ -1349,7 +1391,7 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<st
             // Where the damage stopped, the reading since gets as long as an output that
             // never comes round to settle by itself.
             const std::size_t sinceDamage = items.size() - cleanFrom;
-            const bool mend = sinceDamage > neverRoundAfter(places.size()) ||
+            const bool mend = length - lengthAtCleanFrom > neverRoundAfter(places.size()) ||
                               (cleanFrom > first->second && readSince >= due && sinceDamage < due &&
                                (!clean.Fits() || readSince >= 3 * due));
             if (mend) {
