@@ -1319,6 +1319,69 @@ TEST_F(MlrCommandsTest, AListHoldingARunTwiceIsReadWholeFromOutsideIt)
     }
 }
 
+// A receiver without checksums sends one waypoint, HOME; for one cycle SHOP is added before
+// it, after a line of the receiver's own, and taken back; from then on that line and one
+// never sent before stand before HOME, every cycle the same. SHOP was the receiver's list
+// changing: HOME is stored as where SHOP is deleted from the list (there SHOP is read first:
+// the new line at its place may be a dropout's remains of it in both, so it may be named as
+// maybe lost), and the line is never named too noisy. So it is with the line damaged once
+// (HOME cut short, SHOP's head damaged, HOME's line end lost); noise that strikes HOME in
+// every pass still fails loudly and stores nothing.
+TEST_F(MlrCommandsTest, ARecordAddedForACycleAndTakenBackReadsAsADeletedOne)
+{
+    const std::string home = "$GPWPL,3339.888,S,15101.186,E,HOME  3FRONT GATE\r\n",
+                      shop = "$GPWPL,3340.001,S,15102.500,E,SHOP  4\r\n", datum = "$PGRMM,WGS 84\r\n",
+                      error = "$PGRME,15.0,M,45.0,M,25.0,M\r\n";
+    const std::string cut = home.substr(0, 20) + "\r\n", runOn = home.substr(0, home.size() - 2);
+    const std::string badHead = "$GPWPX" + shop.substr(6);
+    struct Row {
+        const char* what;
+        bool deleted;  // SHOP stands in the first cycle, not in the second
+        int damagedPass = -1;  // the pass damaged (-1 none, 99 each from the third)
+        const std::string* damaged = nullptr;  // what HOME or SHOP is sent as there
+    } rows[] = {
+        {"added and taken back", false},
+        {"deleted", true},
+        {"HOME cut short in the third pass", false, 2, &cut},
+        {"SHOP's head damaged", false, 1, &badHead},
+        {"HOME's line end lost in the fourth pass", false, 3, &runOn},
+        {"HOME cut short in every pass from the third", false, 99, &cut},
+    };
+    std::map<bool, std::string> outcome;  // of the clean line, by whether SHOP was deleted
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        StartCase({}, {});
+        int pass = 0;
+        textCycle = [&] {
+            const int p = pass++;
+            const bool damaged = p == row.damagedPass || (row.damagedPass == 99 && p >= 2);
+            const std::string& homeSent = damaged && row.damaged != &badHead ? *row.damaged : home;
+            if (row.deleted) return p == 0 ? datum + shop + home : datum + error + homeSent;
+            if (p == 0) return home;
+            if (p == 1) return datum + (damaged ? *row.damaged : shop) + home;
+            return datum + error + homeSent;
+        };
+        giveUpAt = clock.ticks + 30 * 60 * 1000;
+        gps::MlrGetWaypoints();
+        const std::vector<std::string> messages = dialogs.Texts();
+        if (row.damagedPass == 99) {
+            EXPECT_TRUE(StoredNames().empty());
+            EXPECT_EQ(hooks.status[0], "Get Waypoint Error");
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_TRUE(messages[0].ends_with("The line stayed too noisy to read a whole cycle of the GPS output")) << messages[0];
+            continue;
+        }
+        EXPECT_EQ(StoredNames(), std::vector<std::string>{"HOME"});
+        EXPECT_TRUE(hooks.status[0].starts_with("Waypoints Received")) << hooks.status[0];
+        EXPECT_TRUE(messages.empty() ||
+                    messages == std::vector<std::string>{
+                                    "Waypoints damaged in two passes of the GPS output, not received:\r\n1 after HOME"})
+            << messages[0];
+        if (row.damagedPass < 0) outcome[row.deleted] = hooks.status[0] + (messages.empty() ? "" : " | " + messages[0]);
+    }
+    EXPECT_EQ(outcome[false], outcome[true]);
+}
+
 // What a receiver sends on a clean line in forms the downloads read name no loss and cost
 // at most one pass more than a list of the known kinds: route sentences as the route
 // download reads them (a route named by text or by nothing, an empty name ending its
