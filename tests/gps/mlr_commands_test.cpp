@@ -1382,6 +1382,43 @@ TEST_F(MlrCommandsTest, ARecordAddedForACycleAndTakenBackReadsAsADeletedOne)
     EXPECT_EQ(outcome[false], outcome[true]);
 }
 
+// The list holds W01 before W02 twice, a line of the receiver's own between them at the
+// second place; NEW stands between them at the first for one cycle, or from the start and
+// is then deleted. The receiver's line stood where it stands while NEW was read at the
+// other place: NEW was deleted, not hidden there, and the download stores the list of a
+// pass and names no loss, from wherever the line opens, with and without checksums.
+TEST_F(MlrCommandsTest, ARecordGoneWhereTheRecordsAroundItStandTwiceIsDeletedNotLost)
+{
+    const std::vector<std::string> list = {"GPWPL,3037.249,N,06728.161,W,W01   1", "GPWPL,0233.825,S,09528.916,E,W02   2",
+                                           "GPWPL,7652.468,N,10848.858,W,W00   0", "GPWPL,3037.249,N,06728.161,W,W01   1",
+                                           "GPWPL,0233.825,S,09528.916,E,W02   2", "GPWPL,5147.340,N,14016.034,W,W03   3"};
+    const std::string added = "GPWPL,0101.000,N,00101.000,E,NEW   0", own = "$PGRMT,GPS 12 VER 4.57,P,P,R,R,P,,24,R\r\n";
+    for (const bool checksums : {true, false})
+        for (const int addedIn : {0, 1, 2})
+            for (std::size_t start = 0; start < list.size(); ++start) {
+                SCOPED_TRACE(std::string(checksums ? "with" : "without") + " checksums, NEW in pass " +
+                             std::to_string(addedIn) + ", read from " + std::to_string(start));
+                StartCase({}, {});
+                int pass = 0;
+                textCycle = [&] {
+                    const int p = pass++;
+                    auto line = [&](const std::string& body) { return checksums ? sim::NmeaLine(body) : "$" + body + "\r\n"; };
+                    std::string out;
+                    for (std::size_t i = p == 0 ? start : 0; i < list.size(); ++i)
+                        out += (i == 1 && p == addedIn ? line(added) : "") + (i == 4 ? own : "") + line(list[i]);
+                    return out;
+                };
+                giveUpAt = clock.ticks + 30 * 60 * 1000;
+                gps::MlrGetWaypoints();
+                const std::vector<std::string> messages = dialogs.Texts();
+                // The list of a pass: without NEW, or with it where the reading settled in its pass.
+                const std::vector<std::string> without = {"W00", "W01", "W02", "W03"}, with = {"NEW", "W00", "W01", "W02", "W03"};
+                EXPECT_TRUE(StoredNames() == without || StoredNames() == with) << StoredNames().size() << " stored";
+                EXPECT_EQ(hooks.status[0], "Waypoints Received");
+                EXPECT_TRUE(messages.empty()) << messages[0];
+            }
+}
+
 // What a receiver sends on a clean line in forms the downloads read name no loss and cost
 // at most one pass more than a list of the known kinds: route sentences as the route
 // download reads them (a route named by text or by nothing, an empty name ending its

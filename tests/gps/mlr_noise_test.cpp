@@ -621,12 +621,11 @@ CleanReceiver MakeCleanReceiver(std::mt19937& rng, bool withRoutes)
     records.resize(static_cast<std::size_t>(length));
     r.bodies = records;
     // Lines of its own: none, or up to three places, each in up to five cycles.
-    const auto& own = kOwnLines;
     for (int n = in(0, 3); n > 0; --n) {
         const std::size_t kind = static_cast<std::size_t>(in(0, 2));
         std::vector<std::string> texts(static_cast<std::size_t>(in(1, 5)));
-        for (std::string& t : texts) t = in(0, 3) == 0 ? "" : own[kind][in(0, 2)];
-        if (std::all_of(texts.begin(), texts.end(), [](const std::string& t) { return t.empty(); })) texts[0] = own[kind][0];
+        for (std::string& t : texts) t = in(0, 3) == 0 ? "" : kOwnLines[kind][in(0, 2)];
+        if (std::all_of(texts.begin(), texts.end(), [](const std::string& t) { return t.empty(); })) texts[0] = kOwnLines[kind][0];
         r.ownBefore[static_cast<std::size_t>(in(0, length - 1))] = texts;
     }
     return r;
@@ -741,14 +740,13 @@ void MayAddARecord(std::mt19937& rng, CleanReceiver& r)
         if (r.addedOwn.starts_with("$" + MixedBodies(kind, 0).front().substr(0, 6))) r.addedOwn.clear();
 }
 
-
 // The receiver with the record it may gain added at the start of cycle `cycle` (counted from
 // the one the reading begins in) and taken back at the start of the next: then its line,
 // and the one that follows, stand before the record after it, as a deleted record's do.
 CleanReceiver AddedForOneCycle(const CleanReceiver& base, std::size_t cycle)
 {
     CleanReceiver r = base;
-    const std::size_t at = std::min(r.addedPlace, r.bodies.size());
+    const std::size_t at = r.addedPlace;
     const std::string record = NewRecordLike(r.bodies[std::min(at, r.bodies.size() - 1)]);
     r.editCycle = cycle;
     r.restoreCycle = cycle + 1;
