@@ -43,8 +43,8 @@ constexpr int kMlrUploadPauseMs = 500;
 // line of the receiver's own first seen in a clean pass costs one of them. (Passes whose
 // only damage is such lines add as many again at most.)
 constexpr std::size_t kPassesToConfirm = 5;
-// The items read, and as many more for each sentence, after which an output that never came
-// round is given up: a list comes round within two passes of its records.
+// The items read, and as many more for each sentence of a cycle, after which an output that
+// never came round is given up: a list comes round within two passes of its records.
 constexpr std::size_t kNeverRound = 64;
 constexpr std::size_t kNeverRoundPerSentence = 16;
 // The sentences a clean reading holds before a record read once is taken for deleted, and
@@ -765,12 +765,13 @@ public:
         bool goneBefore = false;
         bool onlyEdited = true;
     };
-    // The cycle, once the reading shows it.
-    std::optional<Found> Cycle() const
+    // The cycle, once the reading shows it. Notes the longest cycle that fit (see LongestCycle).
+    std::optional<Found> Cycle()
     {
         const std::size_t n = lines_.size();
         if (n == 0) return std::nullopt;
         const Fit first = FitFrom(0);
+        longestCycle_ = std::max(longestCycle_, first.length);
         if (Settled(0, first)) {
             // Sentences read whole before a damaged part and missing from the cycle are judged
             // as those read before a later cycle are: the reading after the damage may have
@@ -797,6 +798,7 @@ public:
             if (lines_[j] == lines_[j - 1]) continue;
             const Fit fit = FitFrom(j);
             const std::size_t p = fit.length;
+            longestCycle_ = std::max(longestCycle_, p);
             if (!Settled(j, fit) ||
                 n - j < std::max((first.broken && HoldsAllRead(j, p) ? 2 : 3) * p, longestReturn) + 2)
                 continue;
@@ -805,6 +807,11 @@ public:
         }
         return std::nullopt;
     }
+
+    // The most sentences, copies counted, of a cycle that fit a reading since a damaged part:
+    // the waits grow with that, not with the records held once, as a list may hold one
+    // record many times. On a list that stays as it is, no longer than the list.
+    std::size_t LongestCycle() const { return longestCycle_; }
 
     // Whether the reading since the last damaged part fits a cycle from its first sentence,
     // or holds copies of one: it is on its way to settle.
@@ -1164,10 +1171,12 @@ private:
     // The record key of a damaged first line that kept its head and key, or empty.
     std::string anchorKey_;
     std::function<std::string(const std::string&)> key_;
+    std::size_t longestCycle_ = 0;  // kept over damaged parts: the list's length is the receiver's
 };
 
 // key: a record's name. accept: sees each new record; false refuses the output (it told
-// the user why). out.lines: one cycle of the output.
+// the user why). capacity: the most records, copies counted, that the receiver holds in the
+// output. out.lines: one cycle of the output.
 //
 // The sentences read since the last damaged part give the cycle as the first-key reader
 // takes it (CleanReading): on a clean line that is the whole reading. Only where the line
@@ -1186,7 +1195,7 @@ private:
 // before the first checksum came may be cut short, and reading starts again there, once.
 OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<std::string(const std::string&)>& key,
                               const std::function<bool(const std::string&, const std::string&)>& accept,
-                              RepeatedOutput& out)
+                              std::size_t capacity, RepeatedOutput& out)
 {
     std::vector<OutputItem> items;  // from the first sound sentence on: damage before it ends a pass
     Places places;
@@ -1207,14 +1216,20 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<st
     std::vector<std::size_t> gone;
     CleanReading clean(key);
     bool damageSeen = false;  // noise handling acts only where the line showed damage
-    // Read as long as an output that never comes round.
-    auto neverRoundAfter = [](std::size_t sentences) { return kNeverRound + kNeverRoundPerSentence * sentences; };
+    // Read as long as an output that never comes round, by the sentences of a cycle: every
+    // sentence read, or as many as the longest cycle the clean reading fit, copies counted,
+    // where that is more (its waits grow with it). A list that keeps changing may fit ever
+    // longer cycles: they count up to what the receiver holds, so the limit stays bounded.
+    auto neverRoundAfter = [&] {
+        const std::size_t sentences = std::max(places.size(), std::min(clean.LongestCycle(), capacity));
+        return kNeverRound + kNeverRoundPerSentence * sentences;
+    };
     // The reading's length as those limits count it: its items, but the receiver's own lines
     // at one place once, taken for damage there or not (a place that held records may hide one
     // behind them). A clean reading waits for as many places as sentences, own lines before
     // each: a line of the receiver's, however often it repeats, is no noise.
     std::size_t length = 0;
-    auto neverRound = [&] { return length > neverRoundAfter(places.size()); };
+    auto neverRound = [&] { return length > neverRoundAfter(); };
     std::size_t cleanFrom = 0;  // the item the reading since the last damaged part began at
     std::size_t lengthAtCleanFrom = 0;
     // The most items read between two places of one sentence: a cycle is at least as long.
@@ -1384,14 +1399,14 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<st
             while (run < firstPlaces.size() && beside(firstPlaces[run - 1], firstPlaces[run])) ++run;
             const std::size_t sinceFirst = run == firstPlaces.size() ? items.size() : 0;
             const std::size_t due = std::min(passes * std::max({first->second - first->first, latest, longestReturn, sinceFirst}),
-                                             neverRoundAfter(places.size()));
+                                             neverRoundAfter());
             const std::size_t readSince = items.size() - first->second;
             // A reading clean since the first pass ended settles by itself: it gets as long
             // as an output that never comes round.
             // Where the damage stopped, the reading since gets as long as an output that
             // never comes round to settle by itself.
             const std::size_t sinceDamage = items.size() - cleanFrom;
-            const bool mend = length - lengthAtCleanFrom > neverRoundAfter(places.size()) ||
+            const bool mend = length - lengthAtCleanFrom > neverRoundAfter() ||
                               (cleanFrom > first->second && readSince >= due && sinceDamage < due &&
                                (!clean.Fits() || readSince >= 3 * due));
             if (mend) {
@@ -1451,6 +1466,20 @@ void GetWaypointError(int kept = 0)
 }
 
 int MlrWaypointLimit() { return std::clamp(core::TheSettings().WaypointCapacity, 0, data::WaypointSlots); }
+
+// The most records the receiver holds, as configured, in its text output of waypoints and
+// routes: its waypoints, and each route's sentences of five points.
+std::size_t MlrRouteOutputCapacity()
+{
+    const core::Settings& s = core::TheSettings();
+    const int routes = std::clamp(s.NumRoutes, 0, data::MaxRouteNumber + 1);
+    const int points = std::clamp(s.NumRouteWaypoints, 0, data::RoutePointSlots);
+    return static_cast<std::size_t>(MlrWaypointLimit() + routes * ((points + 4) / 5));
+}
+
+// The most track points the receiver holds, as configured; its map profile goes to track 1
+// as they do.
+std::size_t MlrTrackCapacity() { return static_cast<std::size_t>(std::max(core::TheSettings().TrackPointCapacity, 0)); }
 
 // "TR" + four digits or "TRC" + three digits (pattern "TR"); "PD"/"PDC" the same way.
 bool IsRecordKey(const std::string& key, const char* pattern)
@@ -1566,7 +1595,7 @@ void MlrGetWaypoints()
             }
             ShowTransferStatus(NumberedText("Waypoint", ++count, "Received") + " *");
             return true;
-        }, out);
+        }, static_cast<std::size_t>(MlrWaypointLimit()), out);
         if (got == OutputRead::Failed) return GetWaypointError();
         if (got == OutputRead::Refused) return;
         // In name order without regard to case; two records of one name are both kept.
@@ -1664,7 +1693,7 @@ void GetTrackText(bool profile)
             }
             ShowTransferStatus(TransferText(profile ? "Map Profile Point" : "Track Record") + " " + std::to_string(++count));
             return true;
-        }, out);
+        }, MlrTrackCapacity(), out);
         if (got == OutputRead::Failed)
             return ShowTransferStatus(TransferText("Get Track Point Error"));
         if (got == OutputRead::Refused) return;
@@ -1760,7 +1789,7 @@ void MlrGetRoutes(int route)
                 ShowTransferStatus(TransferText("Route") + " " + core::GetCommaField(line, 5, "").substr(0, 8) + " " +
                                    TransferText("Received") + " *");
             return true;
-        }, out);
+        }, MlrRouteOutputCapacity(), out);
         if (got != OutputRead::Whole) return;
         // By route text, then by sentence number: "10" comes after "9".
         std::set<std::tuple<std::string, int, std::string>> sentences;  // two different sentences of one number both kept

@@ -1419,6 +1419,67 @@ TEST_F(MlrCommandsTest, ARecordGoneWhereTheRecordsAroundItStandTwiceIsDeletedNot
             }
 }
 
+// A list of twelve records that holds two, W00 four times and W01 eight, from a receiver
+// that mixes in sentences by its clock (a counter before every third record, a datum line
+// before every fifth, a position with the time before every seventh); NEW is added after
+// W01 for one cycle, as late as the fourth, and taken back. The reading waits for cycles as
+// long as the list with its copies, not as the records it holds once: the download stores
+// the list of a pass and names no loss or noisy line, from wherever outside a run of
+// copies the line opens, with and without checksums. Noise that cuts every fifth record
+// short, at another place each pass, still ends the download loudly: too noisy with
+// nothing stored, or naming what it lost.
+TEST_F(MlrCommandsTest, AListOfManyCopiesWithSentencesMixedInReadsCleanAfterARecordComesAndGoes)
+{
+    const std::string w00 = "GPWPL,1840.947,S,11441.007,W,W00   2C0", w01 = "GPWPL,6604.642,S,06954.203,W,W01   0";
+    const std::vector<std::string> list = {w01, w00, w00, w00, w00, w01, w01, w01, w01, w01, w01, w01};
+    const std::string added = "GPWPL,0101.000,N,00101.000,E,NEW   0";
+    const std::vector<std::string> without = {"W00", "W01"}, with = {"NEW", "W00", "W01"};
+    for (const bool checksums : {false, true})
+        for (const int addedIn : {1, 2, 3, -1})
+            for (const std::size_t start : {0u, 4u}) {
+                const bool noisy = addedIn < 0;
+                SCOPED_TRACE(std::string(checksums ? "with" : "without") + " checksums, " +
+                             (noisy ? std::string("every fifth record cut short") : "NEW in pass " + std::to_string(addedIn)) +
+                             ", read from " + std::to_string(start));
+                StartCase({}, {});
+                int pass = 0, sent = 0;
+                textCycle = [&] {
+                    const int p = pass++;
+                    auto line = [&](const std::string& body) {
+                        std::string mixed;
+                        if (sent % 3 == 0) mixed += "$PGRMZ," + std::to_string(240 + sent / 3) + ",f,3\r\n";
+                        if (sent % 5 == 0) mixed += "$GPDTM,W84,,0.0,N,0.0,E,0.0,W84\r\n";
+                        if (sent % 7 == 0)
+                            mixed += "$GNGGA,12" + std::to_string(1000 + sent / 7).substr(1) +
+                                     ",4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,\r\n";
+                        ++sent;
+                        const std::string whole = checksums ? sim::NmeaLine(body) : "$" + body + "\r\n";
+                        return mixed + (noisy && sent % 5 == 0 ? whole.substr(0, 20) + "\r\n" : whole);
+                    };
+                    std::string out;
+                    for (std::size_t i = p == 0 ? start : 0; i < list.size(); ++i)
+                        out += line(list[i]) + (i == 0 && p == addedIn ? line(added) : "");
+                    return out;
+                };
+                giveUpAt = clock.ticks + 30 * 60 * 1000;
+                gps::MlrGetWaypoints();
+                const std::vector<std::string> messages = dialogs.Texts();
+                if (noisy) {
+                    const bool tooNoisy = StoredNames().empty() && hooks.status[0] == "Get Waypoint Error" &&
+                                          messages.size() == 1 &&
+                                          messages[0].ends_with("The line stayed too noisy to read a whole cycle of the GPS output");
+                    const bool namedLoss = hooks.status[0].starts_with("Waypoints Received (") && messages.size() == 1 &&
+                                           messages[0].starts_with("Waypoints damaged in two passes of the GPS output");
+                    EXPECT_TRUE(tooNoisy || namedLoss) << hooks.status[0] << ", " << StoredNames().size() << " stored";
+                    EXPECT_TRUE(std::ranges::includes(without, StoredNames())) << StoredNames().size() << " stored";
+                    continue;
+                }
+                EXPECT_TRUE(StoredNames() == without || StoredNames() == with) << StoredNames().size() << " stored";
+                EXPECT_EQ(hooks.status[0], "Waypoints Received");
+                EXPECT_TRUE(messages.empty()) << messages[0];
+            }
+}
+
 // What a receiver sends on a clean line in forms the downloads read name no loss and cost
 // at most one pass more than a list of the known kinds: route sentences as the route
 // download reads them (a route named by text or by nothing, an empty name ending its

@@ -728,13 +728,16 @@ void MixInAndEdit(std::mt19937& rng, CleanReceiver& r)
 }
 
 // A clean receiver's list may gain a record for one cycle (see AddedForOneCycle): at any
-// place, with or without a line of its own before it, and a new line of its own may follow.
+// place, with or without a line of its own before it (none of a kind it sends by its clock),
+// and a new line of its own may follow.
 void MayAddARecord(std::mt19937& rng, CleanReceiver& r)
 {
     auto in = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); };
     r.addedPlace = static_cast<std::size_t>(in(0, static_cast<int>(r.bodies.size())));
     if (in(0, 2) > 0) r.addedOwn = kOwnLines[in(0, 2)][in(0, 2)];
     if (in(0, 2) == 0) r.followsOwn = "$PGRMV,LIST CHANGED";
+    for (const auto& [kind, every] : r.mixed)
+        if (r.addedOwn.starts_with("$" + MixedBodies(kind, 0).front().substr(0, 6))) r.addedOwn.clear();
 }
 
 // The receiver with the record it may gain added at the start of cycle `cycle` (counted from
@@ -796,6 +799,13 @@ struct Reading {
     std::size_t damagedAt = 0;  // the record damaged, counted from the start
     std::size_t addedFor = 0;   // the cycle the list holds the record it may gain (0: none; see AddedForOneCycle)
 };
+
+// The readings from `start` with the record added in each of the cycles after the first,
+// where the list changes no other way.
+void AddReadingsWithTheRecordAdded(const CleanReceiver& r, std::size_t start, std::vector<Reading>& readings)
+{
+    for (std::size_t cycle = 1; r.editCycle == 0 && cycle <= 3; ++cycle) readings.push_back({start, Damage::None, 0, cycle});
+}
 
 // Each seed's receiver read from every start: `readings` gives the readings of one start.
 // Prints the passes read per shape and the downloads that stored part of a list; answers
@@ -1105,8 +1115,7 @@ TEST_F(MlrNoiseTest, ACleanLineStoresWhatTheFirstKeyReaderStores)
                                        break;
                                    }
                                std::vector<Reading> readings{{start}, {start, Damage::Dropout, dropAt}};
-                               for (std::size_t cycle = 1; cycle <= 3; ++cycle)
-                                   readings.push_back({start, Damage::None, 0, cycle});
+                               AddReadingsWithTheRecordAdded(r, start, readings);
                                return readings;
                            },
                            {std::begin(kFoundCleanSeeds), std::end(kFoundCleanSeeds)}, MayAddARecord);
@@ -1117,26 +1126,37 @@ TEST_F(MlrNoiseTest, ACleanLineStoresWhatTheFirstKeyReaderStores)
 // second later each time, a counter, satellites in view in three parts, lines that stay
 // the same; see MixInAndEdit), which come to other places pass after pass, with and
 // without checksums, half of them while their list changes once (a record deleted,
-// changed or added): every download stores the list of one of its passes, whole (or, where
-// the reading stopped early, what the first-key reader stores from the same bytes, and
-// more), names no loss or noisy line but a deleted record whose place it could not tell,
-// and stores every record read whole that both lists hold. Seeds 0..499
-// (TROVIM_MLR_MIXED_SEEDS as TROVIM_MLR_NOISE_SEEDS for others), every start. Run by hand
-// over seeds 0..8,000.
+// changed or added), the others read too with a record added for one cycle and taken back
+// (as in ACleanLineStoresWhatTheFirstKeyReaderStores): every download stores the list of
+// one of its passes, whole (or, where the reading stopped early, what the first-key reader
+// stores from the same bytes, and more), names no loss or noisy line but a deleted record
+// whose place it could not tell, and stores every record read whole that both lists hold.
+// Seeds 0..499 (TROVIM_MLR_MIXED_SEEDS as TROVIM_MLR_NOISE_SEEDS for others), every start.
+// Run by hand over seeds 0..9,999.
 //
 // Seeds beyond the usual ones that found a fault: a deleted record's place holding lines of
 // the receiver's every pass since, which came in changing texts, or before the record after
 // it while the first was read; the receiver's lines, sent beside the record before and now
 // where it stood, taken for its remains and read as damage every pass (too noisy); lines
-// by the clock dense enough that no place stayed free of one in the pass before (too noisy).
-constexpr std::uint32_t kFoundMixedSeeds[] = {718, 1458, 1972, 3340, 5609};
+// by the clock dense enough that no place stayed free of one in the pass before (too noisy);
+// long lists of few records held many times, a record added for one cycle late, read past
+// a limit that counted the records held once (too noisy).
+constexpr std::uint32_t kFoundMixedSeeds[] = {718, 1458, 1972, 3340, 5609, 2006, 3579, 4450, 5231, 6729, 9436};
 
 TEST_F(MlrNoiseTest, ACleanLineWithSentencesMixedInByTheClockStoresTheListOfAPass)
 {
     const std::vector<std::string> failed = ReadCleanReceivers(
         *this, "TROVIM_MLR_MIXED_SEEDS", 500,
-        [](const CleanReceiver&, std::size_t start, std::uint32_t) { return std::vector<Reading>{{start}}; },
-        {std::begin(kFoundMixedSeeds), std::end(kFoundMixedSeeds)}, MixInAndEdit);
+        [](const CleanReceiver& r, std::size_t start, std::uint32_t) {
+            std::vector<Reading> readings{{start}};
+            AddReadingsWithTheRecordAdded(r, start, readings);
+            return readings;
+        },
+        {std::begin(kFoundMixedSeeds), std::end(kFoundMixedSeeds)},
+        [](std::mt19937& rng, CleanReceiver& r) {
+            MixInAndEdit(rng, r);
+            MayAddARecord(rng, r);
+        });
     EXPECT_TRUE(failed.empty()) << failed.size() << " downloads fail, the first ones:" << FirstOnes(failed);
 }
 
