@@ -43,8 +43,8 @@ constexpr int kMlrUploadPauseMs = 500;
 // line of the receiver's own first seen in a clean pass costs one of them. (Passes whose
 // only damage is such lines add as many again at most.)
 constexpr std::size_t kPassesToConfirm = 5;
-// The items read, and as many more for each sentence, after which an output that never came
-// round is given up: a list comes round within two passes of its records.
+// The items read, and as many more for each sentence of a cycle, after which an output that
+// never came round is given up: a list comes round within two passes of its records.
 constexpr std::size_t kNeverRound = 64;
 constexpr std::size_t kNeverRoundPerSentence = 16;
 // The sentences a clean reading holds before a record read once is taken for deleted, and
@@ -765,12 +765,13 @@ public:
         bool goneBefore = false;
         bool onlyEdited = true;
     };
-    // The cycle, once the reading shows it.
-    std::optional<Found> Cycle() const
+    // The cycle, once the reading shows it. Notes the longest cycle that fit (see LongestCycle).
+    std::optional<Found> Cycle()
     {
         const std::size_t n = lines_.size();
         if (n == 0) return std::nullopt;
         const Fit first = FitFrom(0);
+        longestCycle_ = std::max(longestCycle_, first.length);
         if (Settled(0, first)) {
             // Sentences read whole before a damaged part and missing from the cycle are judged
             // as those read before a later cycle are: the reading after the damage may have
@@ -797,6 +798,7 @@ public:
             if (lines_[j] == lines_[j - 1]) continue;
             const Fit fit = FitFrom(j);
             const std::size_t p = fit.length;
+            longestCycle_ = std::max(longestCycle_, p);
             if (!Settled(j, fit) ||
                 n - j < std::max((first.broken && HoldsAllRead(j, p) ? 2 : 3) * p, longestReturn) + 2)
                 continue;
@@ -805,6 +807,11 @@ public:
         }
         return std::nullopt;
     }
+
+    // The most sentences, copies counted, of a cycle that fit a reading since a damaged part:
+    // the waits grow with that, not with the records held once, as a list may hold one
+    // record many times. On a list that stays as it is, no longer than the list.
+    std::size_t LongestCycle() const { return longestCycle_; }
 
     // Whether the reading since the last damaged part fits a cycle from its first sentence,
     // or holds copies of one: it is on its way to settle.
@@ -899,12 +906,19 @@ private:
     // does, and else named lost by the sentence before that place; elsewhere it is taken for
     // deleted. (Lines come to a place in some cycles only, or by the receiver's clock with a
     // new text each time.) `edited`: a variant of a sentence of the cycle (see VariantIn) or
-    // a record the cycle holds a new text of (see NewTextOf), taken for edited.
+    // a record the cycle holds a new text of (see NewTextOf), taken for edited. `readAt`:
+    // where it was read last, between those two, when known; the cycle then begins at
+    // `from` - 1.
     void Missing(Found& found, std::set<std::string_view>& named, const std::string& line, const std::string& key,
                  const std::string& before, const std::string& after, std::string_view ownAround, std::size_t from,
-                 std::size_t p, const std::set<std::string_view>& keysLater, bool edited) const
+                 std::size_t p, const std::set<std::string_view>& keysLater, bool edited,
+                 std::optional<std::size_t> readAt = std::nullopt) const
     {
-        auto place = [&](std::size_t k) { return lines_[k] == after && (before.empty() || lines_[k - 1] == before); };
+        const std::vector<char> itsPlaces = PlacesInCycle(before, after, from - 1, p, readAt);
+        auto place = [&](std::size_t k) {
+            return lines_[k] == after && (before.empty() || lines_[k - 1] == before) &&
+                   (k + 1 < from || itsPlaces[(k + 1 - from) % p]);
+        };
         const std::vector<std::string_view> around = LinesOf(ownAround);
         std::set<std::string_view> known(around.begin(), around.end()), atPlace;
         // (Before the first sentence read, where it is the one after, the place may be its.)
@@ -941,6 +955,25 @@ private:
             found.goneBefore = true;
             found.onlyEdited = found.onlyEdited && hidden == 0 && (edited || keysLater.contains(key));
         }
+    }
+    // The places of the cycle of `p` sentences from `j` on where a sentence read at `readAt`
+    // between `before` and `after` stood, each by the sentence after it. The two may stand
+    // next to each other at more than one place: its place is the one whose sentences from
+    // `after` on, round the cycle, are those read after it; the receiver's lines at the
+    // others stood there while it was read. Where none is (the list changed more), or where
+    // it was read is not known, each place of the two may be its.
+    std::vector<char> PlacesInCycle(const std::string& before, const std::string& after, std::size_t j, std::size_t p,
+                                    std::optional<std::size_t> readAt) const
+    {
+        std::vector<char> places(p, 1), its(p, 0);
+        if (!readAt) return places;
+        for (std::size_t s = 0; s < p; ++s) {
+            bool follows = lines_[j + s] == after && (before.empty() || lines_[j + (s + p - 1) % p] == before);
+            for (std::size_t d = 0; follows && d < p && *readAt + 1 + d < lines_.size(); ++d)
+                follows = lines_[j + (s + d) % p] == lines_[*readAt + 1 + d];
+            its[s] = follows ? 1 : 0;
+        }
+        return std::find(its.begin(), its.end(), 1) != its.end() ? its : places;
     }
     // Whether a line in the receiver's own form read, or a damaged part in the form of
     // another line, ends as the sentence does. (A damaged part that begins as a record's
@@ -1062,7 +1095,8 @@ private:
             Missing(found, named, line, keys_[i], place > 0 ? lines_[place - 1] : std::string(), lines_[place + 1],
                     ownBefore_[place] + ownBefore_[place + 1], j + 1, p, keysLater,
                     (OnceUnchecked(i) && VariantIn(line, keys_[i], cycle)) ||
-                        NewTextOf(keys_[i], cycle, [&](const std::string& c) { return places_.at(c).front() >= j; }));
+                        NewTextOf(keys_[i], cycle, [&](const std::string& c) { return places_.at(c).front() >= j; }),
+                    place == at.back() ? std::optional<std::size_t>(place) : std::nullopt);
         }
         KeepReadBeforeDamage(found, j, p, named);
         return found;
@@ -1137,10 +1171,12 @@ private:
     // The record key of a damaged first line that kept its head and key, or empty.
     std::string anchorKey_;
     std::function<std::string(const std::string&)> key_;
+    std::size_t longestCycle_ = 0;  // kept over damaged parts: the list's length is the receiver's
 };
 
 // key: a record's name. accept: sees each new record; false refuses the output (it told
-// the user why). out.lines: one cycle of the output.
+// the user why). capacity: the most records, copies counted, that the receiver holds in the
+// output. out.lines: one cycle of the output.
 //
 // The sentences read since the last damaged part give the cycle as the first-key reader
 // takes it (CleanReading): on a clean line that is the whole reading. Only where the line
@@ -1159,7 +1195,7 @@ private:
 // before the first checksum came may be cut short, and reading starts again there, once.
 OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<std::string(const std::string&)>& key,
                               const std::function<bool(const std::string&, const std::string&)>& accept,
-                              RepeatedOutput& out)
+                              std::size_t capacity, RepeatedOutput& out)
 {
     std::vector<OutputItem> items;  // from the first sound sentence on: damage before it ends a pass
     Places places;
@@ -1180,10 +1216,22 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<st
     std::vector<std::size_t> gone;
     CleanReading clean(key);
     bool damageSeen = false;  // noise handling acts only where the line showed damage
-    // Read as long as an output that never comes round.
-    auto neverRoundAfter = [](std::size_t sentences) { return kNeverRound + kNeverRoundPerSentence * sentences; };
-    auto neverRound = [&] { return items.size() > neverRoundAfter(places.size()); };
+    // Read as long as an output that never comes round, by the sentences of a cycle: every
+    // sentence read, or as many as the longest cycle the clean reading fit, copies counted,
+    // where that is more (its waits grow with it). A list that keeps changing may fit ever
+    // longer cycles: they count up to what the receiver holds, so the limit stays bounded.
+    auto neverRoundAfter = [&] {
+        const std::size_t sentences = std::max(places.size(), std::min(clean.LongestCycle(), capacity));
+        return kNeverRound + kNeverRoundPerSentence * sentences;
+    };
+    // The reading's length as those limits count it: its items, but the receiver's own lines
+    // at one place once, taken for damage there or not (a place that held records may hide one
+    // behind them). A clean reading waits for as many places as sentences, own lines before
+    // each: a line of the receiver's, however often it repeats, is no noise.
+    std::size_t length = 0;
+    auto neverRound = [&] { return length > neverRoundAfter(); };
     std::size_t cleanFrom = 0;  // the item the reading since the last damaged part began at
+    std::size_t lengthAtCleanFrom = 0;
     // The most items read between two places of one sentence: a cycle is at least as long.
     std::size_t longestReturn = 0;
     auto keepHidden = [&](Pass pass, bool mended) {
@@ -1243,6 +1291,8 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<st
         clean.StartAgain();
         damageSeen = false;
         cleanFrom = 0;
+        length = 0;
+        lengthAtCleanFrom = 0;
         longestReturn = 0;
     };
     bool uncheckedRead = false, restarted = false;
@@ -1259,11 +1309,14 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<st
         // before the first sentence, they are part of it.
         int damagedBefore = link.DamagedBefore;
         bool ownHere = !link.OwnBefore.empty() && damagedBefore == 0 && !items.empty() && !items.back().damaged;
+        std::size_t ownJoined = 0;  // own lines taken for damage beyond the first
         if (ownHere && HeldRecordsBetween(items, places, items.back().line, line) &&
             !OwnElsewhere(items, link.OwnBefore, items.back().line, line)) {
             damagedBefore = static_cast<int>(std::count(link.OwnBefore.begin(), link.OwnBefore.end(), '\n'));
+            ownJoined = static_cast<std::size_t>(damagedBefore) - 1;
             ownHere = false;
         }
+        const std::size_t itemsBefore = items.size();
         if (!items.empty()) {
             const std::vector<std::string_view> firstSeen = LinesOf(link.FirstSeenBefore);
             items.insert(items.end(), static_cast<std::size_t>(damagedBefore) - firstSeen.size(), {"", true});
@@ -1271,6 +1324,7 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<st
         }
         if (ownHere) items.push_back({link.OwnBefore, false, true});
         items.push_back({line, false});
+        length += items.size() - itemsBefore - ownJoined;
         std::vector<std::size_t>& at = places[line];
         if (!at.empty()) longestReturn = std::max(longestReturn, items.size() - 1 - at.back());
         if (at.empty() && !accept(line, key(line))) return OutputRead::Refused;
@@ -1304,7 +1358,10 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<st
         }
         const bool damage = link.DamagedBefore > static_cast<int>(LinesOf(link.FirstSeenBefore).size());
         damageSeen = damageSeen || (damage && items.size() > 1);
-        if (damage) cleanFrom = items.size() - 1;
+        if (damage) {
+            cleanFrom = items.size() - 1;
+            lengthAtCleanFrom = length - 1;
+        }
         clean.Add(line, damage, link.FirstSeenBefore + link.OwnBefore, link.ReceivedChecked,
                   link.DamagedTextBefore);
         if (std::optional<CleanReading::Found> cycle = clean.Cycle()) {
@@ -1342,14 +1399,14 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<st
             while (run < firstPlaces.size() && beside(firstPlaces[run - 1], firstPlaces[run])) ++run;
             const std::size_t sinceFirst = run == firstPlaces.size() ? items.size() : 0;
             const std::size_t due = std::min(passes * std::max({first->second - first->first, latest, longestReturn, sinceFirst}),
-                                             neverRoundAfter(places.size()));
+                                             neverRoundAfter());
             const std::size_t readSince = items.size() - first->second;
             // A reading clean since the first pass ended settles by itself: it gets as long
             // as an output that never comes round.
             // Where the damage stopped, the reading since gets as long as an output that
             // never comes round to settle by itself.
             const std::size_t sinceDamage = items.size() - cleanFrom;
-            const bool mend = sinceDamage > neverRoundAfter(places.size()) ||
+            const bool mend = length - lengthAtCleanFrom > neverRoundAfter() ||
                               (cleanFrom > first->second && readSince >= due && sinceDamage < due &&
                                (!clean.Fits() || readSince >= 3 * due));
             if (mend) {
@@ -1409,6 +1466,20 @@ void GetWaypointError(int kept = 0)
 }
 
 int MlrWaypointLimit() { return std::clamp(core::TheSettings().WaypointCapacity, 0, data::WaypointSlots); }
+
+// The most records the receiver holds, as configured, in its text output of waypoints and
+// routes: its waypoints, and each route's sentences of five points.
+std::size_t MlrRouteOutputCapacity()
+{
+    const core::Settings& s = core::TheSettings();
+    const int routes = std::clamp(s.NumRoutes, 0, data::MaxRouteNumber + 1);
+    const int points = std::clamp(s.NumRouteWaypoints, 0, data::RoutePointSlots);
+    return static_cast<std::size_t>(MlrWaypointLimit() + routes * ((points + 4) / 5));
+}
+
+// The most track points the receiver holds, as configured; its map profile goes to track 1
+// as they do.
+std::size_t MlrTrackCapacity() { return static_cast<std::size_t>(std::max(core::TheSettings().TrackPointCapacity, 0)); }
 
 // "TR" + four digits or "TRC" + three digits (pattern "TR"); "PD"/"PDC" the same way.
 bool IsRecordKey(const std::string& key, const char* pattern)
@@ -1524,7 +1595,7 @@ void MlrGetWaypoints()
             }
             ShowTransferStatus(NumberedText("Waypoint", ++count, "Received") + " *");
             return true;
-        }, out);
+        }, static_cast<std::size_t>(MlrWaypointLimit()), out);
         if (got == OutputRead::Failed) return GetWaypointError();
         if (got == OutputRead::Refused) return;
         // In name order without regard to case; two records of one name are both kept.
@@ -1622,7 +1693,7 @@ void GetTrackText(bool profile)
             }
             ShowTransferStatus(TransferText(profile ? "Map Profile Point" : "Track Record") + " " + std::to_string(++count));
             return true;
-        }, out);
+        }, MlrTrackCapacity(), out);
         if (got == OutputRead::Failed)
             return ShowTransferStatus(TransferText("Get Track Point Error"));
         if (got == OutputRead::Refused) return;
@@ -1718,7 +1789,7 @@ void MlrGetRoutes(int route)
                 ShowTransferStatus(TransferText("Route") + " " + core::GetCommaField(line, 5, "").substr(0, 8) + " " +
                                    TransferText("Received") + " *");
             return true;
-        }, out);
+        }, MlrRouteOutputCapacity(), out);
         if (got != OutputRead::Whole) return;
         // By route text, then by sentence number: "10" comes after "9".
         std::set<std::tuple<std::string, int, std::string>> sentences;  // two different sentences of one number both kept

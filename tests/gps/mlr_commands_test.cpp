@@ -1319,6 +1319,167 @@ TEST_F(MlrCommandsTest, AListHoldingARunTwiceIsReadWholeFromOutsideIt)
     }
 }
 
+// A receiver without checksums sends one waypoint, HOME; for one cycle SHOP is added before
+// it, after a line of the receiver's own, and taken back; from then on that line and one
+// never sent before stand before HOME, every cycle the same. SHOP was the receiver's list
+// changing: HOME is stored as where SHOP is deleted from the list (there SHOP is read first:
+// the new line at its place may be a dropout's remains of it in both, so it may be named as
+// maybe lost), and the line is never named too noisy. So it is with the line damaged once
+// (HOME cut short, SHOP's head damaged, HOME's line end lost); noise that strikes HOME in
+// every pass still fails loudly and stores nothing.
+TEST_F(MlrCommandsTest, ARecordAddedForACycleAndTakenBackReadsAsADeletedOne)
+{
+    const std::string home = "$GPWPL,3339.888,S,15101.186,E,HOME  3FRONT GATE\r\n",
+                      shop = "$GPWPL,3340.001,S,15102.500,E,SHOP  4\r\n", datum = "$PGRMM,WGS 84\r\n",
+                      error = "$PGRME,15.0,M,45.0,M,25.0,M\r\n";
+    const std::string cut = home.substr(0, 20) + "\r\n", runOn = home.substr(0, home.size() - 2);
+    const std::string badHead = "$GPWPX" + shop.substr(6);
+    struct Row {
+        const char* what;
+        bool deleted;  // SHOP stands in the first cycle, not in the second
+        int damagedPass = -1;  // the pass damaged (-1 none, 99 each from the third)
+        const std::string* damaged = nullptr;  // what HOME or SHOP is sent as there
+    } rows[] = {
+        {"added and taken back", false},
+        {"deleted", true},
+        {"HOME cut short in the third pass", false, 2, &cut},
+        {"SHOP's head damaged", false, 1, &badHead},
+        {"HOME's line end lost in the fourth pass", false, 3, &runOn},
+        {"HOME cut short in every pass from the third", false, 99, &cut},
+    };
+    std::map<bool, std::string> outcome;  // of the clean line, by whether SHOP was deleted
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        StartCase({}, {});
+        int pass = 0;
+        textCycle = [&] {
+            const int p = pass++;
+            const bool damaged = p == row.damagedPass || (row.damagedPass == 99 && p >= 2);
+            const std::string& homeSent = damaged && row.damaged != &badHead ? *row.damaged : home;
+            if (row.deleted) return p == 0 ? datum + shop + home : datum + error + homeSent;
+            if (p == 0) return home;
+            if (p == 1) return datum + (damaged ? *row.damaged : shop) + home;
+            return datum + error + homeSent;
+        };
+        giveUpAt = clock.ticks + 30 * 60 * 1000;
+        gps::MlrGetWaypoints();
+        const std::vector<std::string> messages = dialogs.Texts();
+        if (row.damagedPass == 99) {
+            EXPECT_TRUE(StoredNames().empty());
+            EXPECT_EQ(hooks.status[0], "Get Waypoint Error");
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_TRUE(messages[0].ends_with("The line stayed too noisy to read a whole cycle of the GPS output")) << messages[0];
+            continue;
+        }
+        EXPECT_EQ(StoredNames(), std::vector<std::string>{"HOME"});
+        EXPECT_TRUE(hooks.status[0].starts_with("Waypoints Received")) << hooks.status[0];
+        EXPECT_TRUE(messages.empty() ||
+                    messages == std::vector<std::string>{
+                                    "Waypoints damaged in two passes of the GPS output, not received:\r\n1 after HOME"})
+            << messages[0];
+        if (row.damagedPass < 0) outcome[row.deleted] = hooks.status[0] + (messages.empty() ? "" : " | " + messages[0]);
+    }
+    EXPECT_EQ(outcome[false], outcome[true]);
+}
+
+// The list holds W01 before W02 twice, a line of the receiver's own between them at the
+// second place; NEW stands between them at the first for one cycle, or from the start and
+// is then deleted. The receiver's line stood where it stands while NEW was read at the
+// other place: NEW was deleted, not hidden there, and the download stores the list of a
+// pass and names no loss, from wherever the line opens, with and without checksums.
+TEST_F(MlrCommandsTest, ARecordGoneWhereTheRecordsAroundItStandTwiceIsDeletedNotLost)
+{
+    const std::vector<std::string> list = {"GPWPL,3037.249,N,06728.161,W,W01   1", "GPWPL,0233.825,S,09528.916,E,W02   2",
+                                           "GPWPL,7652.468,N,10848.858,W,W00   0", "GPWPL,3037.249,N,06728.161,W,W01   1",
+                                           "GPWPL,0233.825,S,09528.916,E,W02   2", "GPWPL,5147.340,N,14016.034,W,W03   3"};
+    const std::string added = "GPWPL,0101.000,N,00101.000,E,NEW   0", own = "$PGRMT,GPS 12 VER 4.57,P,P,R,R,P,,24,R\r\n";
+    for (const bool checksums : {true, false})
+        for (const int addedIn : {0, 1, 2})
+            for (std::size_t start = 0; start < list.size(); ++start) {
+                SCOPED_TRACE(std::string(checksums ? "with" : "without") + " checksums, NEW in pass " +
+                             std::to_string(addedIn) + ", read from " + std::to_string(start));
+                StartCase({}, {});
+                int pass = 0;
+                textCycle = [&] {
+                    const int p = pass++;
+                    auto line = [&](const std::string& body) { return checksums ? sim::NmeaLine(body) : "$" + body + "\r\n"; };
+                    std::string out;
+                    for (std::size_t i = p == 0 ? start : 0; i < list.size(); ++i)
+                        out += (i == 1 && p == addedIn ? line(added) : "") + (i == 4 ? own : "") + line(list[i]);
+                    return out;
+                };
+                giveUpAt = clock.ticks + 30 * 60 * 1000;
+                gps::MlrGetWaypoints();
+                const std::vector<std::string> messages = dialogs.Texts();
+                // The list of a pass: without NEW, or with it where the reading settled in its pass.
+                const std::vector<std::string> without = {"W00", "W01", "W02", "W03"}, with = {"NEW", "W00", "W01", "W02", "W03"};
+                EXPECT_TRUE(StoredNames() == without || StoredNames() == with) << StoredNames().size() << " stored";
+                EXPECT_EQ(hooks.status[0], "Waypoints Received");
+                EXPECT_TRUE(messages.empty()) << messages[0];
+            }
+}
+
+// A list of twelve records that holds two, W00 four times and W01 eight, from a receiver
+// that mixes in sentences by its clock (a counter before every third record, a datum line
+// before every fifth, a position with the time before every seventh); NEW is added after
+// W01 for one cycle, as late as the fourth, and taken back. The reading waits for cycles as
+// long as the list with its copies, not as the records it holds once: the download stores
+// the list of a pass and names no loss or noisy line, from wherever outside a run of
+// copies the line opens, with and without checksums. Noise that cuts every fifth record
+// short, at another place each pass, still ends the download loudly: too noisy with
+// nothing stored, or naming what it lost.
+TEST_F(MlrCommandsTest, AListOfManyCopiesWithSentencesMixedInReadsCleanAfterARecordComesAndGoes)
+{
+    const std::string w00 = "GPWPL,1840.947,S,11441.007,W,W00   2C0", w01 = "GPWPL,6604.642,S,06954.203,W,W01   0";
+    const std::vector<std::string> list = {w01, w00, w00, w00, w00, w01, w01, w01, w01, w01, w01, w01};
+    const std::string added = "GPWPL,0101.000,N,00101.000,E,NEW   0";
+    const std::vector<std::string> without = {"W00", "W01"}, with = {"NEW", "W00", "W01"};
+    for (const bool checksums : {false, true})
+        for (const int addedIn : {1, 2, 3, -1})
+            for (const std::size_t start : {0u, 4u}) {
+                const bool noisy = addedIn < 0;
+                SCOPED_TRACE(std::string(checksums ? "with" : "without") + " checksums, " +
+                             (noisy ? std::string("every fifth record cut short") : "NEW in pass " + std::to_string(addedIn)) +
+                             ", read from " + std::to_string(start));
+                StartCase({}, {});
+                int pass = 0, sent = 0;
+                textCycle = [&] {
+                    const int p = pass++;
+                    auto line = [&](const std::string& body) {
+                        std::string mixed;
+                        if (sent % 3 == 0) mixed += "$PGRMZ," + std::to_string(240 + sent / 3) + ",f,3\r\n";
+                        if (sent % 5 == 0) mixed += "$GPDTM,W84,,0.0,N,0.0,E,0.0,W84\r\n";
+                        if (sent % 7 == 0)
+                            mixed += "$GNGGA,12" + std::to_string(1000 + sent / 7).substr(1) +
+                                     ",4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,\r\n";
+                        ++sent;
+                        const std::string whole = checksums ? sim::NmeaLine(body) : "$" + body + "\r\n";
+                        return mixed + (noisy && sent % 5 == 0 ? whole.substr(0, 20) + "\r\n" : whole);
+                    };
+                    std::string out;
+                    for (std::size_t i = p == 0 ? start : 0; i < list.size(); ++i)
+                        out += line(list[i]) + (i == 0 && p == addedIn ? line(added) : "");
+                    return out;
+                };
+                giveUpAt = clock.ticks + 30 * 60 * 1000;
+                gps::MlrGetWaypoints();
+                const std::vector<std::string> messages = dialogs.Texts();
+                if (noisy) {
+                    const bool tooNoisy = StoredNames().empty() && hooks.status[0] == "Get Waypoint Error" &&
+                                          messages.size() == 1 &&
+                                          messages[0].ends_with("The line stayed too noisy to read a whole cycle of the GPS output");
+                    const bool namedLoss = hooks.status[0].starts_with("Waypoints Received (") && messages.size() == 1 &&
+                                           messages[0].starts_with("Waypoints damaged in two passes of the GPS output");
+                    EXPECT_TRUE(tooNoisy || namedLoss) << hooks.status[0] << ", " << StoredNames().size() << " stored";
+                    EXPECT_TRUE(std::ranges::includes(without, StoredNames())) << StoredNames().size() << " stored";
+                    continue;
+                }
+                EXPECT_TRUE(StoredNames() == without || StoredNames() == with) << StoredNames().size() << " stored";
+                EXPECT_EQ(hooks.status[0], "Waypoints Received");
+                EXPECT_TRUE(messages.empty()) << messages[0];
+            }
+}
+
 // What a receiver sends on a clean line in forms the downloads read name no loss and cost
 // at most one pass more than a list of the known kinds: route sentences as the route
 // download reads them (a route named by text or by nothing, an empty name ending its

@@ -480,15 +480,22 @@ struct CleanReceiver {
     std::vector<std::pair<Mixed, std::size_t>> mixed;
     // From the cycle `editCycle` after the one the reading begins in on (0: never), the list,
     // and its own lines, each before the record it stood before (where that one went, before
-    // the record after it).
+    // the record after it). From `restoreCycle` on (0: never) the list is `bodies` again, its
+    // own lines as the change back left them.
     std::size_t editCycle = 0;
     std::vector<std::string> edited;
     std::map<std::size_t, std::vector<std::string>> ownBeforeEdited;
+    std::size_t restoreCycle = 0;
+    std::map<std::size_t, std::vector<std::string>> ownBeforeRestored;
+    // A record the list may hold for one cycle (see AddedForOneCycle): its place, the line of
+    // the receiver's own before it, and a line of its own, sent nowhere before, that it sends
+    // at that place from then on ("" none).
+    std::size_t addedPlace = 0;
+    std::string addedOwn, followsOwn;
 
-    const std::vector<std::string>& ListOf(std::size_t cycle) const
-    {
-        return editCycle > 0 && cycle >= editCycle ? edited : bodies;
-    }
+    bool Restored(std::size_t cycle) const { return restoreCycle > 0 && cycle >= restoreCycle; }
+    bool Changed(std::size_t cycle) const { return editCycle > 0 && cycle >= editCycle && !Restored(cycle); }
+    const std::vector<std::string>& ListOf(std::size_t cycle) const { return Changed(cycle) ? edited : bodies; }
     // The cycle and the place in it of the record that the reading from `start` meets `i`-th.
     std::pair<std::size_t, std::size_t> Locate(std::size_t start, std::size_t i) const
     {
@@ -506,7 +513,7 @@ struct CleanReceiver {
     // The own line before the record of place `at` in cycle `cycle`, or "".
     std::string Own(std::size_t at, std::size_t cycle) const
     {
-        const auto& lines = editCycle > 0 && cycle >= editCycle ? ownBeforeEdited : ownBefore;
+        const auto& lines = Restored(cycle) ? ownBeforeRestored : Changed(cycle) ? ownBeforeEdited : ownBefore;
         const auto own = lines.find(at);
         return own == lines.end() ? "" : own->second[cycle % own->second.size()];
     }
@@ -556,6 +563,13 @@ struct CleanReceiver {
         return bytes;
     }
 };
+
+// The texts of a clean receiver's own lines, three of each kind.
+constexpr const char* kOwnLines[][3] = {
+    {"$PGRMT,GPS 12 VER 4.57,P,P,R,R,P,,23,R", "$PGRMT,GPS 12 VER 4.57,P,P,R,R,P,,24,R",
+     "$PGRMT,GPS 12 VER 4.57,P,P,R,R,P,,25,R"},
+    {"$PGRMM,WGS 84", "$PGRMM,NAD27 CONUS", "$PGRMM,EUROPEAN 1950"},
+    {"$PGRME,15.0,M,45.0,M,25.0,M", "$PGRME,16.0,M,45.0,M,25.0,M", "$PGRME,15.0,M,47.0,M,25.0,M"}};
 
 CleanReceiver MakeCleanReceiver(std::mt19937& rng, bool withRoutes)
 {
@@ -607,18 +621,55 @@ CleanReceiver MakeCleanReceiver(std::mt19937& rng, bool withRoutes)
     records.resize(static_cast<std::size_t>(length));
     r.bodies = records;
     // Lines of its own: none, or up to three places, each in up to five cycles.
-    const char* own[][3] = {{"$PGRMT,GPS 12 VER 4.57,P,P,R,R,P,,23,R", "$PGRMT,GPS 12 VER 4.57,P,P,R,R,P,,24,R",
-                             "$PGRMT,GPS 12 VER 4.57,P,P,R,R,P,,25,R"},
-                            {"$PGRMM,WGS 84", "$PGRMM,NAD27 CONUS", "$PGRMM,EUROPEAN 1950"},
-                            {"$PGRME,15.0,M,45.0,M,25.0,M", "$PGRME,16.0,M,45.0,M,25.0,M", "$PGRME,15.0,M,47.0,M,25.0,M"}};
     for (int n = in(0, 3); n > 0; --n) {
         const std::size_t kind = static_cast<std::size_t>(in(0, 2));
         std::vector<std::string> texts(static_cast<std::size_t>(in(1, 5)));
-        for (std::string& t : texts) t = in(0, 3) == 0 ? "" : own[kind][in(0, 2)];
-        if (std::all_of(texts.begin(), texts.end(), [](const std::string& t) { return t.empty(); })) texts[0] = own[kind][0];
+        for (std::string& t : texts) t = in(0, 3) == 0 ? "" : kOwnLines[kind][in(0, 2)];
+        if (std::all_of(texts.begin(), texts.end(), [](const std::string& t) { return t.empty(); })) texts[0] = kOwnLines[kind][0];
         r.ownBefore[static_cast<std::size_t>(in(0, length - 1))] = texts;
     }
     return r;
+}
+
+// The record a list gains, of the kind of `like`.
+std::string NewRecordLike(const std::string& like)
+{
+    return like.starts_with("GPWPL") ? "GPWPL,0101.000,N,00101.000,E,NEW   0" : "GPRTE,1,1,C,77,NEW   ,W0    ";
+}
+
+// The receiver's own lines of list `from` at their places in `to`, which differs from it by
+// the record `record` added, changed or deleted with its copies: one added moves those after
+// it, one deleted leaves its lines before the record after it (those of one cycle joined).
+std::map<std::size_t, std::vector<std::string>> OwnLinesMoved(const std::map<std::size_t, std::vector<std::string>>& own,
+                                                              const std::vector<std::string>& from,
+                                                              const std::vector<std::string>& to, const std::string& record)
+{
+    std::size_t added = 0;
+    while (added < from.size() && to[added] == from[added]) ++added;
+    std::vector<std::size_t> placeNow(from.size());
+    for (std::size_t i = 0, k = 0; i < from.size(); ++i) {
+        if (to.size() > from.size())
+            placeNow[i] = i < added ? i : i + 1;
+        else if (to.size() == from.size())
+            placeNow[i] = i;
+        else
+            placeNow[i] = (from[i] == record ? k : k++) % to.size();
+    }
+    std::map<std::size_t, std::vector<std::string>> moved;
+    for (const auto& [at, texts] : own) {
+        std::vector<std::string>& now = moved[placeNow[at]];
+        if (now.empty()) {
+            now = texts;
+            continue;
+        }
+        std::vector<std::string> joined(std::max(now.size(), texts.size()));
+        for (std::size_t c = 0; c < joined.size(); ++c) {
+            const std::string &first = now[c % now.size()], &then = texts[c % texts.size()];
+            joined[c] = first.empty() || then.empty() ? first + then : first + "\r\n" + then;
+        }
+        now = joined;
+    }
+    return moved;
 }
 
 // The receiver mixes in one to four kinds of sentences by its clock (see Mixed), each before
@@ -644,6 +695,7 @@ void MixInAndEdit(std::mt19937& rng, CleanReceiver& r)
     r.edited = r.bodies;
     const std::string record = r.bodies[static_cast<std::size_t>(in(0, static_cast<int>(r.bodies.size()) - 1))];
     const std::string kind = record.substr(0, 5);
+    const std::string added = NewRecordLike(record);
     switch (in(0, 2)) {
         case 0:
             // Deleted, where another record of its kind stays.
@@ -665,40 +717,48 @@ void MixInAndEdit(std::mt19937& rng, CleanReceiver& r)
                 }
             break;
         default:
-            r.edited.insert(r.edited.begin() + in(0, static_cast<int>(r.bodies.size())),
-                            kind == "GPWPL" ? "GPWPL,0101.000,N,00101.000,E,NEW   0" : "GPRTE,1,1,C,77,NEW   ,W0    ");
+            r.edited.insert(r.edited.begin() + in(0, static_cast<int>(r.bodies.size())), added);
     }
     if (r.edited == r.bodies) {
         r.editCycle = 0;
         r.edited.clear();
         return;
     }
-    // The places of the records in the changed list: one added moves those after it, one
-    // deleted leaves its lines before the record after it (those of one cycle joined).
-    std::size_t added = 0;
-    while (added < r.bodies.size() && r.edited[added] == r.bodies[added]) ++added;
-    std::vector<std::size_t> placeNow(r.bodies.size());
-    for (std::size_t i = 0, k = 0; i < r.bodies.size(); ++i) {
-        if (r.edited.size() > r.bodies.size())
-            placeNow[i] = i < added ? i : i + 1;
-        else if (r.edited.size() == r.bodies.size())
-            placeNow[i] = i;
-        else
-            placeNow[i] = (r.bodies[i] == record ? k : k++) % r.edited.size();
-    }
-    for (const auto& [at, texts] : r.ownBefore) {
-        std::vector<std::string>& now = r.ownBeforeEdited[placeNow[at]];
-        if (now.empty()) {
-            now = texts;
-            continue;
-        }
-        std::vector<std::string> joined(std::max(now.size(), texts.size()));
-        for (std::size_t c = 0; c < joined.size(); ++c) {
-            const std::string &first = now[c % now.size()], &then = texts[c % texts.size()];
-            joined[c] = first.empty() || then.empty() ? first + then : first + "\r\n" + then;
-        }
-        now = joined;
-    }
+    r.ownBeforeEdited = OwnLinesMoved(r.ownBefore, r.bodies, r.edited, record);
+}
+
+// A clean receiver's list may gain a record for one cycle (see AddedForOneCycle): at any
+// place, with or without a line of its own before it (none of a kind it sends by its clock),
+// and a new line of its own may follow.
+void MayAddARecord(std::mt19937& rng, CleanReceiver& r)
+{
+    auto in = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); };
+    r.addedPlace = static_cast<std::size_t>(in(0, static_cast<int>(r.bodies.size())));
+    if (in(0, 2) > 0) r.addedOwn = kOwnLines[in(0, 2)][in(0, 2)];
+    if (in(0, 2) == 0) r.followsOwn = "$PGRMV,LIST CHANGED";
+    for (const auto& [kind, every] : r.mixed)
+        if (r.addedOwn.starts_with("$" + MixedBodies(kind, 0).front().substr(0, 6))) r.addedOwn.clear();
+}
+
+// The receiver with the record it may gain added at the start of cycle `cycle` (counted from
+// the one the reading begins in) and taken back at the start of the next: then its line,
+// and the one that follows, stand before the record after it, as a deleted record's do.
+CleanReceiver AddedForOneCycle(const CleanReceiver& base, std::size_t cycle)
+{
+    CleanReceiver r = base;
+    const std::size_t at = r.addedPlace;
+    const std::string record = NewRecordLike(r.bodies[std::min(at, r.bodies.size() - 1)]);
+    r.editCycle = cycle;
+    r.restoreCycle = cycle + 1;
+    r.edited = r.bodies;
+    r.edited.insert(r.edited.begin() + static_cast<std::ptrdiff_t>(at), record);
+    r.ownBeforeEdited = OwnLinesMoved(r.ownBefore, r.bodies, r.edited, record);
+    if (!r.addedOwn.empty()) r.ownBeforeEdited[at] = {r.addedOwn};
+    std::map<std::size_t, std::vector<std::string>> withFollowing = r.ownBeforeEdited;
+    if (!r.followsOwn.empty())
+        withFollowing[at] = {r.addedOwn.empty() ? r.followsOwn : r.addedOwn + "\r\n" + r.followsOwn};
+    r.ownBeforeRestored = OwnLinesMoved(withFollowing, r.edited, r.bodies, record);
+    return r;
 }
 
 // A reader written straight from the command's description, on the bytes of the line: a
@@ -737,7 +797,15 @@ struct Reading {
     std::size_t start = 0;
     Damage damage = Damage::None;
     std::size_t damagedAt = 0;  // the record damaged, counted from the start
+    std::size_t addedFor = 0;   // the cycle the list holds the record it may gain (0: none; see AddedForOneCycle)
 };
+
+// The readings from `start` with the record added in each of the cycles after the first,
+// where the list changes no other way.
+void AddReadingsWithTheRecordAdded(const CleanReceiver& r, std::size_t start, std::vector<Reading>& readings)
+{
+    for (std::size_t cycle = 1; r.editCycle == 0 && cycle <= 3; ++cycle) readings.push_back({start, Damage::None, 0, cycle});
+}
 
 // Each seed's receiver read from every start: `readings` gives the readings of one start.
 // Prints the passes read per shape and the downloads that stored part of a list; answers
@@ -765,23 +833,26 @@ std::vector<std::string> ReadCleanReceivers(
     for (const std::uint32_t seed : all) {
         std::mt19937 rng(seed);
         const bool routes = seed % 3 == 2;
-        CleanReceiver r = MakeCleanReceiver(rng, routes);
-        if (shape) shape(rng, r);
-        // The records of each list it holds (all of them in `list`), of the download's kind.
-        std::set<std::string> list;
-        std::vector<std::set<std::string>> ofKindOfLists;
-        for (const std::vector<std::string>& bodies : {r.bodies, r.edited}) {
-            if (bodies.empty()) continue;
-            ofKindOfLists.emplace_back();
-            for (const std::string& b : bodies) {
-                list.insert(b);
-                if (b.starts_with(routes ? "GPRTE" : "GPWPL")) ofKindOfLists.back().insert(b);
-            }
-        }
-        if (ofKindOfLists.front().empty()) continue;
-        const std::size_t length = r.bodies.size();
+        CleanReceiver base = MakeCleanReceiver(rng, routes);
+        if (shape) shape(rng, base);
+        if (std::none_of(base.bodies.begin(), base.bodies.end(),
+                         [&](const std::string& b) { return b.starts_with(routes ? "GPRTE" : "GPWPL"); }))
+            continue;
+        const std::size_t length = base.bodies.size();
         for (std::size_t start = 0; start < length; ++start)
-        for (const Reading& reading : readings(r, start, seed)) {
+        for (const Reading& reading : readings(base, start, seed)) {
+            const CleanReceiver r = reading.addedFor > 0 ? AddedForOneCycle(base, reading.addedFor) : base;
+            // The records of each list it holds (all of them in `list`), of the download's kind.
+            std::set<std::string> list;
+            std::vector<std::set<std::string>> ofKindOfLists;
+            for (const std::vector<std::string>& bodies : {r.bodies, r.edited}) {
+                if (bodies.empty()) continue;
+                ofKindOfLists.emplace_back();
+                for (const std::string& b : bodies) {
+                    list.insert(b);
+                    if (b.starts_with(routes ? "GPRTE" : "GPWPL")) ofKindOfLists.back().insert(b);
+                }
+            }
             const bool damaged = reading.damage != Damage::None;
             const Outcome o = t.Read(r, reading, routes);
             // The lists of the passes read: the first, and the changed one where the download
@@ -855,13 +926,19 @@ std::vector<std::string> ReadCleanReceivers(
             // maybe lost is sound.
             const std::string lost = routes ? "Route sentences damaged in two passes of the GPS output, not received:"
                                             : "Waypoints damaged in two passes of the GPS output, not received:";
+            const std::vector<std::string>& latest =
+                recordsRead.empty() ? r.bodies : r.ListOf(r.Locate(start, recordsRead.size() - 1).first);
             bool placeUnknown = false;
             for (std::size_t i = 0; edited && i < recordsRead.size(); ++i) {
                 const std::string& b = recordsRead[i];
-                if (!list.contains(b) || std::find(r.edited.begin(), r.edited.end(), b) != r.edited.end()) continue;
+                if (!list.contains(b) || std::find(latest.begin(), latest.end(), b) != latest.end()) continue;
                 placeUnknown = placeUnknown || (i == 0 && std::count(recordsRead.begin(), recordsRead.end(), b) == 1) ||
                                (i > 0 && i + 1 < recordsRead.size() && recordsRead[i - 1] == recordsRead[i + 1]);
             }
+            // Nor can it tell a line of the receiver's own never sent before, which stands at a
+            // record's place in every cycle since it was taken back, from such remains.
+            placeUnknown = placeUnknown || (!r.followsOwn.empty() && !recordsRead.empty() &&
+                                            r.Restored(r.Locate(start, recordsRead.size() - 1).first));
             const bool namedMaybeLost =
                 placeUnknown && o.messages.size() == 1 && o.messages[0].starts_with(lost + "\r\n1 ");
             notedCopies += noted ? 1 : 0;
@@ -938,8 +1015,14 @@ std::vector<std::string> ReadCleanReceivers(
                 what += "\n    " + MixedBodies(kind, 0).front().substr(0, 5) + " mixed in before every " +
                         std::to_string(every) + "th";
             if (edited) {
-                what += "\n  from cycle " + std::to_string(r.editCycle) + " on:";
+                what += "\n  from cycle " + std::to_string(r.editCycle) +
+                        (r.restoreCycle > 0 ? " to " + std::to_string(r.restoreCycle - 1) : std::string(" on")) + ":";
                 for (const std::string& b : r.edited) what += "\n    " + b;
+                for (const auto& [at, texts] : r.ownBeforeEdited) {
+                    what += "\n    own before " + std::to_string(at) + ":";
+                    for (const std::string& text : texts) what += " [" + text + "]";
+                }
+                if (!r.followsOwn.empty()) what += "\n  then " + r.followsOwn + " follows";
             }
             what += "\n  stored:";
             for (const std::string& b : stored) what += "\n    " + b;
@@ -1004,7 +1087,11 @@ Outcome MlrNoiseTest::Read(const CleanReceiver& r, const Reading& reading, bool 
 // repeated with one dropout in the first pass (an own line cut after its head and the record
 // after it lost, or a record cut short): nothing the list does not hold is stored, and, the
 // later passes being clean, no loss or noisy line is named, whatever the list repeats beside
-// the dropout. No record whose line the download read whole is lost in silence. Seeds
+// the dropout. No record whose line the download read whole is lost in silence. And each
+// is read with a record added to the list for one cycle and taken back, in each of the
+// cycles after the first, with or without a line of the receiver's own before it (which
+// stands before the record after it once it is gone): the list of a pass is stored, and no
+// loss or noisy line is named but that record's, where its place cannot be told. Seeds
 // 0..1999 (TROVIM_MLR_CLEAN_SEEDS as TROVIM_MLR_NOISE_SEEDS for others), every start;
 // prints the passes read per shape and the downloads that stored part of a list.
 //
@@ -1027,9 +1114,11 @@ TEST_F(MlrNoiseTest, ACleanLineStoresWhatTheFirstKeyReaderStores)
                                        dropAt = i;
                                        break;
                                    }
-                               return std::vector<Reading>{{start}, {start, Damage::Dropout, dropAt}};
+                               std::vector<Reading> readings{{start}, {start, Damage::Dropout, dropAt}};
+                               AddReadingsWithTheRecordAdded(r, start, readings);
+                               return readings;
                            },
-                           {std::begin(kFoundCleanSeeds), std::end(kFoundCleanSeeds)});
+                           {std::begin(kFoundCleanSeeds), std::end(kFoundCleanSeeds)}, MayAddARecord);
     EXPECT_TRUE(failed.empty()) << failed.size() << " downloads fail, the first ones:" << FirstOnes(failed);
 }
 
@@ -1037,26 +1126,37 @@ TEST_F(MlrNoiseTest, ACleanLineStoresWhatTheFirstKeyReaderStores)
 // second later each time, a counter, satellites in view in three parts, lines that stay
 // the same; see MixInAndEdit), which come to other places pass after pass, with and
 // without checksums, half of them while their list changes once (a record deleted,
-// changed or added): every download stores the list of one of its passes, whole (or, where
-// the reading stopped early, what the first-key reader stores from the same bytes, and
-// more), names no loss or noisy line but a deleted record whose place it could not tell,
-// and stores every record read whole that both lists hold. Seeds 0..499
-// (TROVIM_MLR_MIXED_SEEDS as TROVIM_MLR_NOISE_SEEDS for others), every start. Run by hand
-// over seeds 0..8,000.
+// changed or added), the others read too with a record added for one cycle and taken back
+// (as in ACleanLineStoresWhatTheFirstKeyReaderStores): every download stores the list of
+// one of its passes, whole (or, where the reading stopped early, what the first-key reader
+// stores from the same bytes, and more), names no loss or noisy line but a deleted record
+// whose place it could not tell, and stores every record read whole that both lists hold.
+// Seeds 0..499 (TROVIM_MLR_MIXED_SEEDS as TROVIM_MLR_NOISE_SEEDS for others), every start.
+// Run by hand over seeds 0..9,999.
 //
 // Seeds beyond the usual ones that found a fault: a deleted record's place holding lines of
 // the receiver's every pass since, which came in changing texts, or before the record after
 // it while the first was read; the receiver's lines, sent beside the record before and now
 // where it stood, taken for its remains and read as damage every pass (too noisy); lines
-// by the clock dense enough that no place stayed free of one in the pass before (too noisy).
-constexpr std::uint32_t kFoundMixedSeeds[] = {718, 1458, 1972, 3340, 5609};
+// by the clock dense enough that no place stayed free of one in the pass before (too noisy);
+// long lists of few records held many times, a record added for one cycle late, read past
+// a limit that counted the records held once (too noisy).
+constexpr std::uint32_t kFoundMixedSeeds[] = {718, 1458, 1972, 3340, 5609, 2006, 3579, 4450, 5231, 6729, 9436};
 
 TEST_F(MlrNoiseTest, ACleanLineWithSentencesMixedInByTheClockStoresTheListOfAPass)
 {
     const std::vector<std::string> failed = ReadCleanReceivers(
         *this, "TROVIM_MLR_MIXED_SEEDS", 500,
-        [](const CleanReceiver&, std::size_t start, std::uint32_t) { return std::vector<Reading>{{start}}; },
-        {std::begin(kFoundMixedSeeds), std::end(kFoundMixedSeeds)}, MixInAndEdit);
+        [](const CleanReceiver& r, std::size_t start, std::uint32_t) {
+            std::vector<Reading> readings{{start}};
+            AddReadingsWithTheRecordAdded(r, start, readings);
+            return readings;
+        },
+        {std::begin(kFoundMixedSeeds), std::end(kFoundMixedSeeds)},
+        [](std::mt19937& rng, CleanReceiver& r) {
+            MixInAndEdit(rng, r);
+            MayAddARecord(rng, r);
+        });
     EXPECT_TRUE(failed.empty()) << failed.size() << " downloads fail, the first ones:" << FirstOnes(failed);
 }
 
