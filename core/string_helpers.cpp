@@ -11,8 +11,6 @@
 #include "platform/program_folder.h"
 #include "platform/state_reset.h"
 
-#include <langinfo.h>
-#include <locale.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -33,15 +31,6 @@ ConversionError::ConversionError(const std::string& text, Kind kind)
     : std::runtime_error(kind == Kind::Integer ? ResourceString("'%1' is not a valid integer value", {text})
                                                : ResourceString("'%1' is not a valid floating point value", {text}))
 {
-}
-
-void InitDecimalSeparator()
-{
-    locale_t loc = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(nullptr));
-    if (!loc) return;
-    const char* radix = nl_langinfo_l(RADIXCHAR, loc);
-    if (radix && (radix[0] == ',' || radix[0] == '.') && radix[1] == '\0') DecimalSeparatorChar = radix[0];
-    freelocale(loc);
 }
 
 // ---------------------------------------------------------------- text

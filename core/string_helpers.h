@@ -21,10 +21,9 @@ struct ConversionError : std::runtime_error {
     explicit ConversionError(const std::string& text, Kind kind = Kind::Integer);
 };
 
-// The system decimal separator ('.' or ','), taken from the user's numeric locale by
-// InitDecimalSeparator at start-up; FormatFixed/FormatGeneral write it.
+// The program's decimal sign, '.' whatever the user's locale (the number boxes put it in
+// for the sign typed); FormatFixed/FormatGeneral write it and TryStrToFloat reads it.
 extern char DecimalSeparatorChar;
-void InitDecimalSeparator();
 
 // ---- text
 std::string UpperCaseText(const std::string& text);  // 'a'..'z' only

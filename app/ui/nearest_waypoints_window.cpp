@@ -5,6 +5,7 @@
 #include "core/ui/form_place.h"
 #include "core/ui/shown_items.h"
 #include "core/ui/help.h"
+#include "core/ui/number_boxes.h"
 #include "core/ui/typing_limit.h"
 #include "core/ui/window_roller.h"
 #include "core/globals.h"
@@ -47,6 +48,7 @@ TfmNearest::TfmNearest(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowS
     form->addRow(tr("From Waypoint"), source);
     cDistance = new QLineEdit(this);
     cDistance->setObjectName("cDistance");
+    core::MarkDecimalBox(*cDistance);
     form->addRow(tr("Distance"), cDistance);
     cUnit = new QComboBox(this);
     cUnit->setObjectName("cUnit");

@@ -16,7 +16,7 @@ namespace {
 
 bool TakesDecimals(const QObject* box)
 {
-    if (qobject_cast<const QDoubleSpinBox*>(box)) return true;
+    if (qobject_cast<const QDoubleSpinBox*>(box) || box->property(kDecimalBoxProperty).toBool()) return true;
     const auto* edit = qobject_cast<const QLineEdit*>(box);
     return edit && qobject_cast<const QDoubleValidator*>(edit->validator());
 }
@@ -46,6 +46,8 @@ QLocale ProgramNumberLocale()
     locale.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
     return locale;
 }
+
+void MarkDecimalBox(QObject& box) { box.setProperty(kDecimalBoxProperty, true); }
 
 NumberBoxRule::NumberBoxRule()
 {

@@ -15,10 +15,17 @@ namespace core {
 // shown, and a pasted "1,5" refused, not read as 15.
 QLocale ProgramNumberLocale();
 
+// The property that marks a plain box (a line edit or an editable combo box with neither a
+// number picture nor a validator) whose text is read as a decimal number; a form sets it
+// as a dynamic property (stdset="0"), code through MarkDecimalBox.
+inline constexpr char kDecimalBoxProperty[] = "DecimalBox";
+void MarkDecimalBox(QObject& box);
+
 // Installed on the application by the program's application object for as long as it
 // lives: every spin box (dates and times aside) and every line edit's number validator
 // takes ProgramNumberLocale when the box is first polished, and a decimal sign typed into
-// a decimal spin box or a line edit with a QDoubleValidator enters the program's.
+// a decimal spin box, a line edit with a QDoubleValidator or a box marked as a decimal box
+// enters the program's.
 class NumberBoxRule final : public QObject {
 public:
     NumberBoxRule();

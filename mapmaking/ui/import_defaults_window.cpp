@@ -13,6 +13,7 @@
 #include "core/keyword_translation.h"
 #include "core/string_helpers.h"
 #include "core/ui/hemisphere_keys.h"
+#include "core/ui/number_boxes.h"
 #include "geodesy/datums.h"
 #include "data/calibration_points.h"
 #include "data/map_calibration.h"
@@ -79,6 +80,8 @@ TfmDRGdefaults::TfmDRGdefaults(QWidget* parent) : core::ClosingDialog(parent)
     grid->addWidget(cHemisphere, 3, 2);
     FalseEasting = new QLineEdit(this);
     FalseNorthing = new QLineEdit(this);
+    core::MarkDecimalBox(*FalseEasting);
+    core::MarkDecimalBox(*FalseNorthing);
     grid->addWidget(new QLabel(tr("False Easting"), this), 4, 0);
     grid->addWidget(FalseEasting, 4, 1);
     grid->addWidget(new QLabel(tr("False Northing"), this), 5, 0);

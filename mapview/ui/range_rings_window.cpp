@@ -8,6 +8,7 @@
 #include "core/string_helpers.h"
 #include "core/ui/color_combo.h"
 #include "core/ui/help.h"
+#include "core/ui/number_boxes.h"
 #include "core/ui/typing_limit.h"
 #include "core/ui/window_roller.h"
 #include "platform/ui/qt_text.h"
@@ -48,6 +49,7 @@ TfmRangeRings::TfmRangeRings(std::function<void()> repaint, QWidget* parent)
     cRingRadius = new QLineEdit(this);
     cRingRadius->setObjectName("cRingRadius");
     cRingRadius->setMaxLength(10);
+    core::MarkDecimalBox(*cRingRadius);
     form->addRow(tr("Ring Radius"), cRingRadius);
     cRadiusUnit = new QComboBox(this);
     cRadiusUnit->setObjectName("cRadiusUnit");

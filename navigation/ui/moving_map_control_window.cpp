@@ -7,6 +7,7 @@
 #include "core/globals.h"
 #include "core/settings_store.h"
 #include "core/ui/help.h"
+#include "core/ui/number_boxes.h"
 #include "core/string_helpers.h"
 #include "gps/nmea_input.h"
 #include "mapview/ui/map_keys.h"
@@ -107,6 +108,7 @@ TfmMovingMapControl::TfmMovingMapControl(MainWindowLinks links, QWidget* parent)
     cbTrackUpdateDistance = new QComboBox(this);
     cbTrackUpdateDistance->setObjectName("cbTrackUpdateDistance");
     cbTrackUpdateDistance->setEditable(true);
+    core::MarkDecimalBox(*cbTrackUpdateDistance);
     cbTrackUpdateDistance->setToolTip(tr("Track Update Interval"));
     for (int i = 0; i <= 10; ++i) cbTrackUpdateDistance->addItem(QString::number(i));
     for (int i = 20; i <= 100; i += 10) cbTrackUpdateDistance->addItem(QString::number(i));

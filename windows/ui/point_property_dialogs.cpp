@@ -8,6 +8,7 @@
 #include "core/ui/form_registry.h"
 #include "core/ui/help.h"
 #include "core/ui/labelled_controls.h"
+#include "core/ui/number_boxes.h"
 #include "core/ui/typing_limit.h"
 #include "core/ui/shown_items.h"
 #include "core/units.h"
@@ -142,6 +143,7 @@ TfmTpProperties::TfmTpProperties(QWidget* parent) : core::ClosingDialog(parent)
     auto* fields = new QHBoxLayout;
     fields->setContentsMargins(60, 0, 0, 0);
     cAltitude = Edit(this, "cAltitude", tr("Altitude"), 10);
+    core::MarkDecimalBox(*cAltitude);
     cAltUnit = new QComboBox(this);
     cAltUnit->setObjectName("cAltUnit");
     cAltUnit->addItems({Q(core::ResourceString("Meters")), Q(core::ResourceString("Feet"))});

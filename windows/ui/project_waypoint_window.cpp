@@ -7,6 +7,7 @@
 #include "core/globals.h"
 #include "core/settings_store.h"
 #include "core/ui/help.h"
+#include "core/ui/number_boxes.h"
 #include "data/object_tables.h"
 #include "windows/project_waypoint.h"
 #include "windows/ui/list_controls.h"
@@ -50,12 +51,14 @@ TfmProjectWp::TfmProjectWp(QWidget* parent) : QWidget(parent, Qt::Window)
     form->addRow(tr("Waypoint"), start);
     cDistance = new QLineEdit("0", this);
     cDistance->setObjectName("cDistance");
+    core::MarkDecimalBox(*cDistance);
     cUnit = Choice(this, "cUnit",
                    {tr("Meters"), tr("Kilometers"), tr("Feet"), tr("Yards"), tr("Miles"), tr("Nautical Miles")});
     form->addRow(tr("Distance"), cDistance);
     form->addRow(tr("Units"), cUnit);
     cBearing = new QLineEdit("0", this);
     cBearing->setObjectName("cBearing");
+    core::MarkDecimalBox(*cBearing);
     cMT = Choice(this, "cMT", {tr("True"), tr("Mag")});
     form->addRow(tr("Bearing"), cBearing);
     form->addRow(QString(), cMT);

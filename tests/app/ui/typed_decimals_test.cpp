@@ -1,15 +1,20 @@
 // Through the main window: a decimal typed the program's way or the user's (a comma, the
 // Arabic decimal separator, the sign of the locale the run is in) into the number boxes of
-// Edit Position and of the User Grid is stored as the number typed.
+// Edit Position and of the User Grid, and into plain boxes read as decimals, is stored as the
+// number typed.
 #include "app/ui/config_form.h"
 #include "core/command_registry.h"
 #include "core/globals.h"
 #include "core/settings_store.h"
+#include "core/ui/form_registry.h"
 #include "data/object_tables.h"
+#include "data/route_table.h"
 #include "geodesy/ui/edit_position_window.h"
 #include "geodesy/ui/user_grid_window.h"
 #include "platform/profile_file.h"
 #include "tests/support/program_fixture.h"
+#include "mapview/ui/range_rings_window.h"
+#include "windows/ui/project_waypoint_window.h"
 #include "windows/ui/waypoint_list_window.h"
 #include "windows/ui/waypoint_properties_window.h"
 
@@ -17,6 +22,7 @@
 #include "ui_fmWpView.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
@@ -29,11 +35,13 @@
 
 namespace {
 
-// Types into the box as the keyboard does, after clearing it.
-void Type(QLineEdit* box, const QString& chars)
+// Types into the box (a line edit, or an editable combo box) as the keyboard does, after
+// clearing it.
+void Type(QWidget* box, const QString& chars)
 {
     ASSERT_NE(box, nullptr);
-    box->clear();
+    if (auto* edit = qobject_cast<QLineEdit*>(box)) edit->clear();
+    if (auto* combo = qobject_cast<QComboBox*>(box)) combo->clearEditText();
     for (QChar c : chars) {
         QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
         QApplication::sendEvent(box, &press);
@@ -133,6 +141,57 @@ TEST_F(TypedDecimals, UserGridStoresTheTypedParameters)
         EXPECT_EQ(core::TheMapSession().UserGridK0, 0.9996);
         EXPECT_EQ(core::TheMapSession().UserGridX0, 500000.5);
         EXPECT_EQ(core::TheMapSession().UserGridY0, -10.25);
+    }
+}
+
+// Plain boxes read as decimals, each opened from the main window: 1.5 typed with each sign
+// reads as 1.5 (a sign dropped or read as a stop would give 15 or 1).
+TEST_F(TypedDecimals, PlainDecimalBoxesReadTheTypedNumber)
+{
+    data::WaypointTable[30].Name = "Start";
+    data::WaypointTable[30].Lat = 45.0;
+    data::WaypointTable[30].Lon = -29.6;
+    for (const QString& sign : DecimalSigns()) {
+        SCOPED_TRACE("sign " + sign.toStdString());
+        const QString typed = "1" + sign + "5";
+
+        // Range Rings: the radius in metres.
+        form->Item("RangeRingsSetup1")->trigger();
+        auto* rings = core::GetForm<mapview::TfmRangeRings>("fmRangeRings");
+        ASSERT_NE(rings, nullptr);
+        rings->cRadiusUnit->setCurrentText("Meters");
+        Type(rings->cRingRadius, typed);
+        EXPECT_EQ(core::TheSettings().RangeRings.RadiusMetres, 1.5);
+        rings->close();
+
+        // Project Waypoint: 1.5 km due north of a waypoint at 45°N is 1.5 / 111.13 km of
+        // latitude (the meridian's degree there).
+        ASSERT_TRUE(core::RunCommand("projectNewWaypoint2Click"));
+        auto* project = core::GetForm<windows::TfmProjectWp>("fmProjectWp");
+        ASSERT_NE(project, nullptr);
+        project->FillProjectWpList();
+        project->cWpName->setCurrentText("Start");
+        Type(project->cDistance, typed);
+        project->cUnit->setCurrentText("Kilometers");
+        project->cMT->setCurrentText("True");
+        Type(project->cBearing, "0");
+        const int before = project->cWpName->count();
+        project->bProjectClick();
+        ASSERT_EQ(project->cWpName->count(), before + 1) << "nothing projected";
+        const int made = data::FindWaypointByName(project->cWpName->itemText(before).toStdString());
+        ASSERT_GT(made, 0);
+        EXPECT_NEAR((data::WaypointTable[made].Lat - 45.0) * 111.13, 1.5, 0.005);
+        project->close();
+
+        // Configuration: the Store Track Point Interval, an editable combo box.
+        QTimer::singleShot(0, [&] {
+            auto* config = qobject_cast<app::TfmConfig*>(QApplication::activeModalWidget());
+            ASSERT_NE(config, nullptr);
+            Type(config->ui->cTrackUpdateDistance, typed);
+            config->bSaveClick();
+        });
+        ASSERT_TRUE(core::RunCommand("Configuration1Click"));
+        EXPECT_EQ(core::TheSettings().TrackLogDistance, 1.5);
     }
 }
 
