@@ -68,7 +68,7 @@ struct Name {
 const std::string X34(34, 'x'), X49(49, 'x');
 const std::vector<Name> Names = {
     {"café", "caf\xE9", "café"},
-    {"Straße", "Stra\xDF" "e", "Straße"},
+    {"Fluß", "Flu\xDF", "Fluß"},
     {"Preis €", "Preis \x80", "Preis €"},
     // Engine text has no byte for a Cyrillic letter: each is shown and kept as '?'.
     {"Карта", "?????", "?????"},
@@ -91,16 +91,16 @@ TEST_F(NamesFromFileNames, TracksAndPointSetsAreNamedByTheirFilesInText)
 {
     std::string track = ReadBytes(Path("demo/demo.plt"));
     track.replace(track.find("Coast walk"), 35, "");
-    const std::string points = std::string("Trovimapper Point File Version 1.0\r\nWGS 84\r\nReserved 1\r\nReserved 2\r\n") +
-                               "0,16777215,3,8,1,1,\r\n  45.4321520, -29.6641990,   0,A,,,,0.0\r\n";
+    const std::string points =
+        std::string("Trovimapper Point File Version 1.0\r\nWGS 84\r\nReserved 1\r\nReserved 2\r\n") +
+        "0,16777215,3,8,1,1,\r\n  45.4321520, -29.6641990,   0,A,,,,0.0\r\n";
     std::vector<Name> names = Names;
     // Cut to the name's length after the conversion: the cut falls after é, not inside it.
     names.push_back({X34 + "é" + "yz", X34 + "\xE9" + "yz", X34 + "é" + "yz"});
     for (const Name& n : names) {
         SCOPED_TRACE(n.file);
         const std::string trackName = (n.text + ".plt").substr(0, data::TrackNameLength);
-        const std::string trackShown =
-            QString::fromUtf8(n.shown + ".plt").left(data::TrackNameLength).toStdString();
+        const std::string trackShown = QString::fromUtf8(n.shown + ".plt").left(data::TrackNameLength).toStdString();
         WriteBytes(folder + "/" + n.file + ".plt", track);
         dialogs.AcceptFile(folder + "/" + n.file + ".plt");
         ASSERT_TRUE(core::RunCommand("LoadPlotFile1Click"));
@@ -144,10 +144,11 @@ TEST_F(NamesFromFileNames, AnImportedMapIsNamedByItsImageInText)
     std::filesystem::create_directories(source);
     for (std::size_t i = 0; i < names.size(); ++i)
         WriteBytes(source + "/" + std::to_string(i) + ".cal",
-                   "fname = 1 = " + names[i].file + ".png\r\nproj_mode = 1 = 2x2\r\nc1_lat = 1 = 48\r\n"
-                   "c2_lat = 1 = 47\r\nc1_lon = 1 = 10\r\nc2_lon = 1 = 11\r\nc1_x = 1 = 0\r\n"
-                   "c1_y = 1 = 0\r\nc2_x = 1 = 100\r\nc2_y = 1 = 0\r\nc3_x = 1 = 0\r\n"
-                   "c3_y = 1 = 100\r\nc4_x = 1 = 100\r\nc4_y = 1 = 100\r\n");
+                   "fname = 1 = " + names[i].file +
+                       ".png\r\nproj_mode = 1 = 2x2\r\nc1_lat = 1 = 48\r\n"
+                       "c2_lat = 1 = 47\r\nc1_lon = 1 = 10\r\nc2_lon = 1 = 11\r\nc1_x = 1 = 0\r\n"
+                       "c1_y = 1 = 0\r\nc2_x = 1 = 100\r\nc2_y = 1 = 0\r\nc3_x = 1 = 0\r\n"
+                       "c3_y = 1 = 100\r\nc4_x = 1 = 100\r\nc4_y = 1 = 100\r\n");
 
     bool worked = false;
     QTimer::singleShot(0, [&] {
