@@ -749,6 +749,8 @@ std::string ExtractFileName(const std::string& path)
     return sep == std::string::npos ? path : path.substr(sep + 1);
 }
 
+std::string FileNameAsText(const std::string& path) { return platform::PathAsText(ExtractFileName(path)); }
+
 std::string ExtractFileDir(const std::string& path)
 {
     const auto sep = path.find_last_of("/\\");

@@ -136,6 +136,11 @@ bool ReadTextLine(std::istream& file, std::string& line);
 int ReadTextLineCounted(std::istream& file, std::string& line);
 // File-name part of a path with '/' or '\' separators.
 std::string ExtractFileName(const std::string& path);
+// The file-name part as engine text, for a name taken from a file's name and then kept or
+// shown as text (a track's, point set's or map's name): its UTF-8 letters become the code
+// page's, those outside it '?'. Cut it to a length after this, never before, so that no
+// letter is split.
+std::string FileNameAsText(const std::string& path);
 // Folder part without the trailing separator.
 std::string ExtractFileDir(const std::string& path);
 // The path with the extension of its name part (from the last ".") replaced or added.

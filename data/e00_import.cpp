@@ -130,7 +130,7 @@ int ImportE00File(const std::string& path, int slot, E00Batch& batch)
         TTrackSlot& t = TrackTable[std::size_t(slot)];
         chain.MoveToTrack(slot);
         t.TrackWidth = batch.TrackWidth, t.TrackColor = batch.TrackColor;
-        t.TrackName = core::Truncated(path, TrackNameLength);
+        t.TrackName = core::Truncated(platform::PathAsText(path), TrackNameLength);
         t.TrackShown = true;
         data::StoreStatus().SetStatusText(0, core::ResourceString("Track Imported"));
         TrackHooks().ShowTracksOnMap();
@@ -140,7 +140,7 @@ int ImportE00File(const std::string& path, int slot, E00Batch& batch)
     }
     if (batch.ReadPoints) {
         ClearPointSet(slot, true);
-        PointSetTable[std::size_t(slot)].SetName = path;
+        PointSetTable[std::size_t(slot)].SetName = platform::PathAsText(path);
         PointChain points;
         for (const E00Content::Label& l : content.Labels) {
             double lat, lon;

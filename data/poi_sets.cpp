@@ -173,7 +173,7 @@ bool OpenPoiShapefile(const std::string& shpPath)
         platform::ShowMessage(platform::PathAsText(shpPath) + " " + core::ResourceString("is Not a Point File"));
         return false;
     }
-    PointSetTable[1].SetName = core::ExtractFileName(shpPath);
+    PointSetTable[1].SetName = core::FileNameAsText(shpPath);
     PointSetTable[1].SetShown = true;
     PointHooks().ShowPointsOnMap();
     PointChain chain;

@@ -133,7 +133,7 @@ bool ReadIntoSet(int set, const std::string& path, bool redraw, Source source)
         if (!s.Head) name = s.SetName;
         break;
     }
-    if (name.empty()) name = core::ExtractFileName(path);
+    if (name.empty()) name = core::FileNameAsText(path);
 
     PointChain chain;
     CommaFields f;

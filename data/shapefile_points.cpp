@@ -105,7 +105,7 @@ int ImportShapefile(const std::string& path, ShapefileImportChoice& choice)
         if (!AskVectorFileOptions(VectorFileKind::ShapeFile, path, choice.Options)) return 1;
         choice.OptionsAccepted = true;
     }
-    if (choice.Points) PointSetTable[1].SetName = core::ExtractFileName(path);
+    if (choice.Points) PointSetTable[1].SetName = core::FileNameAsText(path);
 
     std::string nameField = kNone, descField = kNone;
     TXBase table;

@@ -121,7 +121,7 @@ int ImportShapeTracks(std::string_view shp, std::string_view shx, int style, con
     data::StoreStatus().ProcessMessages();
 
     TrackImport import(choice, style, options);
-    import.SetUpTrack(choice.TrackNo, choice.TrackColor, path);
+    import.SetUpTrack(choice.TrackNo, choice.TrackColor, platform::PathAsText(path));
 
     TXBase table;
     std::string typeField = kNone, descField = kNone;
@@ -150,7 +150,7 @@ int ImportShapeTracks(std::string_view shp, std::string_view shx, int style, con
                 if (found == types.end()) {
                     types.push_back(type);
                     import.SetUpTrack(track, type.empty() ? choice.TrackColor : NewTrackColor(track),
-                                      desc.empty() ? core::ExtractFileName(path) : desc);
+                                      desc.empty() ? core::FileNameAsText(path) : desc);
                 }
             }
             if (fits && !import.AddShape(track, shape)) {

@@ -12,6 +12,7 @@
 #include "data/file_command_scope.h"
 #include "data/object_tables.h"
 #include "data/track_dates.h"
+#include "data/track_load.h"
 #include "data/track_store.h"
 #include "geodesy/datum_conversion.h"
 #include "geodesy/datums.h"
@@ -54,8 +55,6 @@ bool TwoDigits(const std::string& s, std::size_t at, int& value)
 }
 
 int CenturyYear(int yy) { return yy < 50 ? 2000 + yy : 1900 + yy; }
-
-std::string FileNameOnly(const std::string& path) { return core::ExtractFileName(path); }
 
 void ShowTracksOnMap()
 {
@@ -357,7 +356,7 @@ bool ReadTrackFile(int track, const std::string& fileName, bool redraw)
     lines.Next(line);
     lines.Next(line);
     TrackFileAttributes attributes = ParseTrackAttributes(line);
-    if (attributes.Name.empty()) attributes.Name = core::Truncated(FileNameOnly(path), TrackNameLength);
+    if (attributes.Name.empty()) attributes.Name = TrackNameFromPath(path);
     lines.Next(line);  // point count: what is loaded counts
 
     const double now = platform::GetClock().UtcNow();

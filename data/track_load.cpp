@@ -11,7 +11,7 @@ namespace data {
 
 std::string TrackNameFromPath(const std::string& path)
 {
-    return core::Truncated(core::ExtractFileName(path), TrackNameLength);
+    return core::Truncated(core::FileNameAsText(path), TrackNameLength);
 }
 
 bool InstallParsedTrack(int slot, const std::vector<ParsedTrackPoint>& points, int fileDatum,

@@ -198,10 +198,10 @@ bool AskProceed(const std::string& text)
            platform::ModalResult::Abort;
 }
 
-// The image file name without folder, lower case with its first letter upper case.
+// The image file name without folder as text, lower case with its first letter upper case.
 std::string CapitalisedImageName(const std::string& path)
 {
-    std::string name = core::ExtractFileName(path);
+    std::string name = core::FileNameAsText(path);
     for (char& c : name) c = platform::AsciiLower(c);
     if (!name.empty()) name[0] = platform::AsciiUpper(name[0]);
     return name;

@@ -139,7 +139,7 @@ int ImportEcwFile(const std::string& fileName, const std::string& mapFolder)
     if (!read) return EcwNotReadable;
 
     core::TheMapSession().MapImageFileName = image;
-    core::TheMapSession().MapName = core::Truncated(core::ExtractFileName(image), 50);
+    core::TheMapSession().MapName = core::Truncated(core::FileNameAsText(image), 50);
     core::TheMapSession().MapImageWidth = info.width;
     core::TheMapSession().MapImageHeight = info.height;
     data::Calibration().MapDatumName = EcwDatumName(info.datum);

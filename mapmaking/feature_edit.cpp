@@ -556,7 +556,7 @@ bool SaveFeature(FeatureEditState& state)
     state.FeatureRow = keepRow;
     state.FeatureCol = keepCol;
     RestoreFromCopy(names);
-    if (names) data::PointSetTable[1].SetName = state.FeatureDataFile;
+    if (names) data::PointSetTable[1].SetName = platform::PathAsText(state.FeatureDataFile);
     data::StoreStatus().SetStatusText(0, "");
     data::StoreStatus().SetStatusText(1, "");
     data::StoreMapView().RepaintMap();

@@ -31,6 +31,7 @@
 #include "mapmaking/import_defaults.h"
 #include "mapmaking/import_support.h"
 #include "platform/ascii.h"
+#include "platform/cp1252.h"
 #include "platform/dialogs.h"
 
 namespace mapmaking {
@@ -415,7 +416,7 @@ int ImportImageToMap(const std::string& imageFileName, const std::string& mapFol
     ImageImport im;
     im.image = Contains(core::UpperCaseText(imageFileName), ".ECWP") ? StreamAddress(imageFileName) : imageFileName;
     im.mapFolder = NormaliseFolder(mapFolder);
-    im.baseName = core::Truncated(ImportBaseName(im.image), 20);
+    im.baseName = core::Truncated(platform::PathAsText(ImportBaseName(im.image)), 20);
     im.g.HemisphereLetter = d.DrgDefaultHemisphere;
     d.DrgGridKind = NoGridKind;
     im.mapFile = MapFileFolderOrProgram(im.mapFolder) + "/" + DefaultMapFileName(im.image);
@@ -425,7 +426,7 @@ int ImportImageToMap(const std::string& imageFileName, const std::string& mapFol
 
     if (!ReadSources(im, useGeoTiff)) return ImageNoGeoreference;
     if (im.g.GridKind != NoGridKind) d.DrgGridKind = im.g.GridKind;
-    core::TheMapSession().MapName = core::Truncated(core::ExtractFileName(im.worldFileName), 50);
+    core::TheMapSession().MapName = core::Truncated(core::FileNameAsText(im.worldFileName), 50);
     im.titleKnown = !core::IsBlank(im.g.Title);
     im.zoneKnown = !core::IsBlank(im.g.ZoneText);
     data::Calibration().MapDatumName = "NAD27 CONUS";

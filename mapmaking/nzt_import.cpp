@@ -75,7 +75,7 @@ int ImportNztTileMaps(const std::string& sourceFolder, const std::string& mapFol
         data::Calibration().MapDatumName = "Geodetic Datum 1949";
         core::TheMapSession().MapImageFileName = sourceFolder + ".NZT";
         core::TheMapSession().MapName =
-            core::Truncated(core::ExtractFileName(core::TheMapSession().MapImageFileName), 50);
+            core::Truncated(core::FileNameAsText(core::TheMapSession().MapImageFileName), 50);
         core::TheMapSession().MapImageWidth = width;
         core::TheMapSession().MapImageHeight = height;
         core::TheMapSession().SourceDatumIndex = geodesy::FindDatumIndex(data::Calibration().MapDatumName);

@@ -371,7 +371,7 @@ int ImportCalFile(const std::string& calFileName, const std::string& mapFolder)
     if (!ParseCalText(text.str(), core::ExtractFileDir(calFileName), cal)) return MapSetFileNotImported;
     core::TheMapSession().MapImageFileName = cal.imageFileName;
     core::TheMapSession().MapName =
-        core::IsBlank(cal.mapName) ? core::Truncated(core::ExtractFileName(cal.imageFileName), 50) : cal.mapName;
+        core::IsBlank(cal.mapName) ? core::Truncated(core::FileNameAsText(cal.imageFileName), 50) : cal.mapName;
 
     const std::vector<CalFilePoint> points = LayoutCalPoints(cal);
     if (points.empty()) return MapSetFileNotImported;

@@ -170,7 +170,7 @@ void TfmTrackFilter::bLoadClick()
         return;
     }
     ShowSetup(s);
-    setWindowTitle(Q(core::ExtractFileName(dialog.FileName)));
+    setWindowTitle(platform::PathToQString(core::ExtractFileName(dialog.FileName)));
 }
 
 void TfmTrackFilter::bHelpClick() { core::ShowHelpTopic("h", "track_filter.html", "", false); }
