@@ -148,6 +148,36 @@ TEST_F(Map3DExportTest, SmallSectionFileByteForByte)
     EXPECT_EQ(all.substr(textSize), binary);
 }
 
+// The viewer reads the paths as the map file holds them: letters of the code page as its
+// bytes, a name beyond it left in UTF-8 (bytes worked out by hand).
+TEST_F(Map3DExportTest, PathsAreWrittenAsAMapFileHoldsThem)
+{
+    data::AddTrackPoint(1, 1, 0, 500, 6.0, 49.0);
+    data::TrackTable[1].TrackFile = "/t/caf\xC3\xA9.plt";
+    Map3DRange objects;
+    const std::string objectsText = Write3DObjects(
+        [](double, double, int& x, int& y) {
+            x = y = 0;
+            return true;
+        },
+        [](double, double) { return -777.0f; }, objects);
+    EXPECT_NE(objectsText.find("Track File,/t/caf\xE9.plt\r\n"), std::string::npos);
+
+    Map3DInputs in;
+    in.Grid = PlanMap3DGrid(0, 0, 4, 4, 100, 100, 2);
+    in.MapFileName = "/m/Stra\xC3\x9F" "e \xE2\x80\x93 1.map";
+    in.MapImageFile = "/m/\xD0\xBA\xD0\xB0\xD1\x80\xD1\x82\xD0\xB0.png";
+    in.PixelToLatLon = [](int x, int y) { return std::pair{49.04 - y * 0.01, 6.0 + x * 0.01}; };
+    in.VertexMetres = [](double, double) { return 100.0f; };
+    in.ObjectsText = objectsText;
+    const fs::path file = folder / "p.3d1";
+    ASSERT_EQ(Write3DMapFile(file.string(), in), Map3DOutcome::Written);
+    const std::string all = Read(file);
+    EXPECT_NE(all.find("Map File Name,/m/Stra\xDF" "e \x96 1.map\r\n"
+                       "Map Image File,/m/\xD0\xBA\xD0\xB0\xD1\x80\xD1\x82\xD0\xB0.png\r\n"),
+              std::string::npos);
+}
+
 TEST_F(Map3DExportTest, AnAbortedExportLeavesNoFile)
 {
     Map3DInputs in;
