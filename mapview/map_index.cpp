@@ -27,6 +27,7 @@
 #include "geodesy/datum_conversion.h"
 #include "geodesy/datums.h"
 #include "platform/clock.h"
+#include "platform/cp1252.h"
 #include "platform/dialogs.h"
 #include "platform/state_reset.h"
 #include "platform/whole_file.h"
