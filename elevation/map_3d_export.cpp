@@ -1,5 +1,6 @@
 // The ".3d1" writer, its objects section and the viewer's file naming.
 #include "elevation/map_3d_export.h"
+#include "platform/cp1252.h"
 #include "platform/hook.h"
 
 #include <algorithm>
@@ -131,7 +132,7 @@ std::string Write3DObjects(const std::function<bool(double lat, double lon, int&
         line("*** Track ***");
         line("Track Number," + std::to_string(n));
         line("Track Description," + t.TrackName);
-        line("Track File," + t.TrackFile);
+        line("Track File," + platform::PathToFileText(t.TrackFile));
         line("Track Color," + std::to_string(t.TrackColor));
         line("Track Width," + std::to_string(t.TrackWidth));
         line("Track Type," + std::to_string(t.TrackStyle));
@@ -145,7 +146,7 @@ std::string Write3DObjects(const std::function<bool(double lat, double lon, int&
         line("*** Point ***");
         line("Point Number," + std::to_string(n));
         line("Point Description," + description);
-        line("Point File," + file);
+        line("Point File," + platform::PathToFileText(file));
         line("Point Fore Color," + std::to_string(fore));
         line("Point Back Color," + std::to_string(back));
         line("Point Format," + std::to_string(format));
@@ -218,8 +219,8 @@ Map3DOutcome Write3DMapFile(const std::string& path, const Map3DInputs& in)
     line("Distance Y(m)," + Number(geodesy::DistanceInUnit("meters", lat1, lon1, lat2, lon1), 1));
     line("xxx");
     line("xxx");
-    line("Map File Name," + in.MapFileName);
-    line("Map Image File," + in.MapImageFile);
+    line("Map File Name," + platform::PathToFileText(in.MapFileName));
+    line("Map Image File," + platform::PathToFileText(in.MapImageFile));
     line("Map Datum," + in.MapDatumName);
     line("Image Width," + std::to_string(in.ImageWidth));
     line("Image Height," + std::to_string(in.ImageHeight));

@@ -148,6 +148,32 @@ TEST_F(Map3DExportTest, SmallSectionFileByteForByte)
     EXPECT_EQ(all.substr(textSize), binary);
 }
 
+// The paths the file names (map, image, track file) are written as a file's text holds them:
+// in the code page where every letter has a byte, else in UTF-8.
+TEST_F(Map3DExportTest, PathsAreWrittenInTheFilesText)
+{
+    data::AddTrackPoint(1, 1, 0, 500, 6.0, 49.0);
+    data::TrackTable[1].TrackFile = "/tracks/\xD0\x9F\xD1\x83\xD1\x82\xD1\x8C.plt";
+    Map3DRange objects;
+    const std::string objectsText = Write3DObjects(
+        [](double, double, int& x, int& y) { return x = y = 0, true; }, [](double, double) { return -777.0f; },
+        objects);
+    EXPECT_NE(objectsText.find("\r\nTrack File,/tracks/\xD0\x9F\xD1\x83\xD1\x82\xD1\x8C.plt\r\n"),
+              std::string::npos);
+
+    Map3DInputs in;
+    in.Grid = PlanMap3DGrid(0, 0, 4, 4, 100, 100, 2);
+    in.MapFileName = "/maps/caf\xC3\xA9.map";
+    in.MapImageFile = "/maps/\xE2\x82\xAC \xC3\x9F.png";
+    in.PixelToLatLon = [](int x, int y) { return std::pair{49.04 - y * 0.01, 6.0 + x * 0.01}; };
+    in.VertexMetres = [](double, double) { return 100.0f; };
+    in.SectionImage = [](std::string& image) { return image = "IMG", true; };
+    const fs::path file = folder / "paths.3d1";
+    ASSERT_EQ(Write3DMapFile(file.string(), in), Map3DOutcome::Written);
+    EXPECT_NE(Read(file).find("\r\nMap File Name,/maps/caf\xE9.map\r\nMap Image File,/maps/\x80 \xDF.png\r\n"),
+              std::string::npos);
+}
+
 TEST_F(Map3DExportTest, AnAbortedExportLeavesNoFile)
 {
     Map3DInputs in;
