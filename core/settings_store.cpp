@@ -8,6 +8,7 @@
 #include "core/string_helpers.h"
 #include "platform/dialogs.h"
 #include "platform/hook.h"
+#include "platform/cp1252.h"
 #include "platform/profile_file.h"
 #include "platform/program_folder.h"
 #include "platform/state_reset.h"
@@ -198,6 +199,14 @@ std::string ResolveProgramFilePath(const std::string& name)
         if (!found.empty()) return found;
     }
     return "$$$";
+}
+
+std::string ResolveFeatureSymbol(const std::string& name)
+{
+    const std::string symbols = TheProgramFiles().ProgramFolder + "/symbols/";
+    return ResolveProgramFilePath(symbols + platform::PathFromFileText(name, [&symbols](const std::string& reading) {
+                                      return ResolveProgramFilePath(symbols + reading) != "$$$";
+                                  }));
 }
 
 AttachmentName SplitAttachmentName(const std::string& stored)

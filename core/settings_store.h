@@ -60,6 +60,10 @@ std::string LocateFile(const std::string& name, const std::string& reference);
 // A program resource file (symbol bitmap, sound) looked for in the program's folders;
 // "$$$" when not found.
 std::string ResolveProgramFilePath(const std::string& name);
+// A map feature's symbol, its name held as a file's text holds a path (the code page, or
+// UTF-8 for letters outside it): in the program's "symbols" folder, else where
+// ResolveProgramFilePath looks, in the reading of the name that is found; "$$$" when none is.
+std::string ResolveFeatureSymbol(const std::string& name);
 
 // A file attached to a waypoint or a map feature (an attachment, an alarm picture or sound)
 // as it is stored: the file and any parameters after it.

@@ -1,5 +1,6 @@
 // The ".3d1" writer, its objects section and the viewer's file naming.
 #include "elevation/map_3d_export.h"
+#include "platform/cp1252.h"
 #include "platform/hook.h"
 
 #include <algorithm>
@@ -13,7 +14,6 @@
 #include "data/point_sets.h"
 #include "data/track_store.h"
 #include "geodesy/distance_bearing.h"
-#include "platform/cp1252.h"
 #include "platform/state_reset.h"
 
 namespace elevation {

@@ -48,7 +48,8 @@ std::string Write3DObjects(const std::function<bool(double lat, double lon, int&
 
 struct Map3DInputs {
     Map3DGrid Grid;
-    std::string MapName, MapFileName, MapImageFile, MapDatumName;
+    std::string MapName, MapDatumName;
+    std::string MapFileName, MapImageFile;  // paths, written as a file's text holds them
     int ImageWidth = 0, ImageHeight = 0;
     std::string PositionFormat;
     double UserGrid[5] = {0, 0, 0, 0, 0};  // origin latitude, central meridian, scale, false E, false N

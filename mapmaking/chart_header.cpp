@@ -12,6 +12,7 @@
 #include "core/units.h"
 #include "data/map_calibration.h"
 #include "mapmaking/import_support.h"
+#include "platform/cp1252.h"
 
 namespace mapmaking {
 namespace {
@@ -200,7 +201,7 @@ void LogKapHeader(const std::string& chartFileName, const std::string& text)
     const std::string log = core::TheProgramFiles().ProgramFolder + "/kapheaders.dat";
     if (!core::FileExists(log)) return;
     std::ofstream out(log, std::ios::binary | std::ios::app);
-    out << "\r\n" << chartFileName << "\r\n\r\n";
+    out << "\r\n" << platform::PathToFileText(chartFileName) << "\r\n\r\n";
     for (const std::string& line : PhysicalLines(text)) out << line << "\r\n";
 }
 

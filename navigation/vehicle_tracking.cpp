@@ -24,6 +24,7 @@
 #include "navigation/track_log.h"
 #include "navigation/vehicle_targets.h"
 #include "platform/clock.h"
+#include "platform/cp1252.h"
 #include "platform/profile_file.h"
 #include "platform/state_reset.h"
 
@@ -427,11 +428,17 @@ std::string VehicleHintText(int slot)
     return text;
 }
 
-std::string VehicleLogFileName(int slot)
+std::string VehicleLogName(int slot)
 {
-    return core::TheProgramFiles().ProgramFolder + "/Mt - " + Vehicle(slot).Id + " - " +
-           IsoDate(platform::GetClock().Now()) + ".plt";
+    return "Mt - " + Vehicle(slot).Id + " - " + IsoDate(platform::GetClock().Now()) + ".plt";
 }
+
+std::string VehicleLogPath(const std::string& logName)
+{
+    return core::TheProgramFiles().ProgramFolder + "/" + platform::TextAsPath(logName);
+}
+
+std::string VehicleLogFileName(int slot) { return VehicleLogPath(VehicleLogName(slot)); }
 
 void LogVehiclePosition(int slot)
 {
@@ -449,12 +456,14 @@ void LogVehiclePosition(int slot)
     if (!state.LogVehiclesToFile) return;
     double lat = v.Lat, lon = v.Lon;
     geodesy::ConvertDatum(core::TheMapSession().SourceDatumIndex, geodesy::Wgs84DatumIndex, lat, lon);
-    const std::string path = VehicleLogFileName(slot);
+    // The track in the log is named as its file, in the engine's text.
+    const std::string name = VehicleLogName(slot);
+    const std::string path = VehicleLogPath(name);
     const std::string line =
         data::FormatTrackPointLine(lat, lon, v.SegmentStart, core::NoAltitude, utc, data::TrackAltitudeForm::Tenths);
     // The next line that gets through starts a segment where this one is missing. A log that
     // keeps failing is said once, not at every report.
-    if (!AppendTrackLogLine(path, path.substr(path.rfind('/') + 1), line)) {
+    if (!AppendTrackLogLine(path, name, line)) {
         if (core::FirstFailureOfLog(path)) throw std::runtime_error(core::UnableToWriteText(path));
         return;
     }

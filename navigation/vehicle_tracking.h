@@ -109,7 +109,11 @@ void WriteVehicle(int slot);
 void WriteAllVehicles();
 std::string VehicleCaption(int slot);
 std::string VehicleHintText(int slot);
-std::string VehicleLogFileName(int slot);  // full path
+// The day's log of a vehicle: its name in the engine's text, "Mt - <ID> - <date>.plt", and
+// the full path, whose file name is that text in the file system's letters.
+std::string VehicleLogName(int slot);
+std::string VehicleLogPath(const std::string& logName);
+std::string VehicleLogFileName(int slot);
 void LogVehiclePosition(int slot);         // throws when the day's log file cannot be written
 void ReloadVehicleTrack(int slot);
 void FollowActiveVehicle(int slot);

@@ -140,6 +140,8 @@ bool IsUtf8(const std::string& text)
     return true;
 }
 
+std::string TextAsPath(const std::string& text) { return Cp1252ToUtf8(text); }
+
 std::string PathAsText(const std::string& path) { return IsUtf8(path) ? Utf8ToCp1252(path) : path; }
 
 std::string PathToFieldText(const std::string& path, const FieldWrite& write, const FieldRead& read)

@@ -16,6 +16,10 @@ std::string Utf8ToCp1252(const std::string& text);
 // with its bytes in refused.
 bool Utf8ToCp1252Exact(const std::string& text, std::string& out, std::string& refused);
 
+// Engine text (a name typed, read as text, sent in a frame) as a part of a path: the same
+// letters in the file system's UTF-8, so the file carries the name the user sees.
+std::string TextAsPath(const std::string& text);
+
 // Well-formed UTF-8 only: no overlong form, no surrogate, nothing above U+10FFFF, so that
 // no other byte sequence can stand for '/', '.' or NUL.
 bool IsUtf8(const std::string& text);

@@ -1,6 +1,7 @@
 // Program, configuration and temporary folders, and case-insensitive file lookup.
 #include "platform/program_folder.h"
 
+#include "platform/cp1252.h"
 #include "platform/state_reset.h"
 
 #include <dirent.h>
@@ -171,6 +172,14 @@ std::string ResolveFileNoCase(const std::string& folder, const std::string& name
 bool FileExistsNoCase(const std::string& folder, const std::string& name)
 {
     return !FindFileNoCase(folder, name).empty();
+}
+
+std::string StoredNameInFolder(const std::string& folder, const std::string& name)
+{
+    return folder + "/" + PathFromFileText(name, [&folder](const std::string& reading) {
+               struct stat info {};
+               return ::stat((folder + "/" + reading).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+           });
 }
 
 }  // namespace platform

@@ -51,4 +51,10 @@ std::string FindFileNoCase(const std::string& folder, const std::string& name);
 std::string ResolveFileNoCase(const std::string& folder, const std::string& name);
 bool FileExistsNoCase(const std::string& folder, const std::string& name);
 
+// The file of the folder a stored file name gives: the name is held as a file's text holds a
+// path (the code page, or UTF-8 for letters outside it), and taken in the reading that names
+// a file there (PathFromFileText with a lookup), so a name the Windows program stored in the
+// code page is found as well.
+std::string StoredNameInFolder(const std::string& folder, const std::string& name);
+
 }  // namespace platform

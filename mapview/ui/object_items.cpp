@@ -219,8 +219,7 @@ QImage LoadFeatureSymbol(const std::string& fileName)
     if (fileName.empty()) return {};
     // A symbol missing from the symbol folder is looked for where the program keeps its other
     // files, the map's folder among them.
-    const std::string found =
-        core::ResolveProgramFilePath(core::TheProgramFiles().ProgramFolder + "/symbols/" + fileName);
+    const std::string found = core::ResolveFeatureSymbol(fileName);
     const QString path = platform::PathToQString(found);
     QImage image;
     if (found == "$$$" || !QFileInfo::exists(path) || !image.load(path)) return {};

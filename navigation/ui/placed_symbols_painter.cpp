@@ -10,6 +10,7 @@
 #include "geodesy/datums.h"
 #include "navigation/placed_symbols.h"
 #include "navigation/ui/symbol_bitmaps.h"
+#include "platform/program_folder.h"
 #include "platform/ui/qt_text.h"
 
 #include <QFontMetrics>
@@ -73,7 +74,8 @@ void DrawAvlObjects(QPainter& painter, int originX, int originY, double zoomPerc
             // A name with a folder part is drawn as a missing bitmap: symbols stay in their folder.
             const SymbolBitmap* bitmap =
                 IsBareFileName(r.SymbolName)
-                    ? CachedSymbolBitmap(core::TheProgramFiles().ProgramFolder + "/symbols/" + r.SymbolName,
+                    ? CachedSymbolBitmap(platform::StoredNameInFolder(
+                                             core::TheProgramFiles().ProgramFolder + "/symbols", r.SymbolName),
                                          SymbolFit::Placed)
                     : nullptr;
             if (bitmap) {

@@ -4,7 +4,9 @@
 #include "core/ui/help.h"
 #include "navigation/vehicle_targets.h"
 #include "navigation/vehicle_tracking.h"
+#include "platform/cp1252.h"
 #include "platform/dialogs.h"
+#include "platform/program_folder.h"
 #include "platform/ui/qt_text.h"
 
 #include <QCheckBox>
@@ -89,7 +91,7 @@ void TfmMtProperties::ShowVehicle(int slot)
 
 void TfmMtProperties::ShowSymbol()
 {
-    const QString path = platform::PathToQString(VehicleSymbolFolder() + "/" + SymbolFile);
+    const QString path = platform::PathToQString(platform::StoredNameInFolder(VehicleSymbolFolder(), SymbolFile));
     cmtSymbol->setPixmap(QFile::exists(path) ? QPixmap(path) : QPixmap());
 }
 
@@ -97,7 +99,7 @@ void TfmMtProperties::bSymbolChangeClick()
 {
     Picker->Execute();
     if (Picker->Result.find_first_not_of(' ') == std::string::npos) return;
-    SymbolFile = Picker->Result;
+    SymbolFile = platform::PathToFileText(Picker->Result);
     ShowSymbol();
 }
 

@@ -15,6 +15,7 @@
 #include "navigation/ui/vehicle_target_dialogs.h"
 #include "navigation/vehicle_tracking.h"
 #include "platform/dialogs.h"
+#include "platform/program_folder.h"
 #include "platform/ui/qt_text.h"
 
 #include <QCloseEvent>
@@ -54,7 +55,7 @@ QString NoneItem() { return TfmMultiTrack::tr(" -None-"); }
 const SymbolBitmap* VehicleBitmap(const std::string& name)
 {
     if (!IsBareFileName(name)) return nullptr;
-    return CachedSymbolBitmap(VehicleSymbolFolder() + "/" + name, SymbolFit::Vehicle);
+    return CachedSymbolBitmap(platform::StoredNameInFolder(VehicleSymbolFolder(), name), SymbolFit::Vehicle);
 }
 
 // A vehicle's symbol: its bitmap (or a circle when it is missing) with the caption beside it.

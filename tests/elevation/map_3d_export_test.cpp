@@ -148,33 +148,29 @@ TEST_F(Map3DExportTest, SmallSectionFileByteForByte)
     EXPECT_EQ(all.substr(textSize), binary);
 }
 
-// The viewer reads the paths as the map file holds them: letters of the code page as its
-// bytes, a name beyond it left in UTF-8 (bytes worked out by hand).
-TEST_F(Map3DExportTest, PathsAreWrittenAsAMapFileHoldsThem)
+// The paths the file names (map, image, track file) are written as a file's text holds them:
+// in the code page where every letter has a byte, else in UTF-8.
+TEST_F(Map3DExportTest, PathsAreWrittenInTheFilesText)
 {
     data::AddTrackPoint(1, 1, 0, 500, 6.0, 49.0);
-    data::TrackTable[1].TrackFile = "/t/caf\xC3\xA9.plt";
+    data::TrackTable[1].TrackFile = "/tracks/\xD0\x9F\xD1\x83\xD1\x82\xD1\x8C.plt";
     Map3DRange objects;
     const std::string objectsText = Write3DObjects(
-        [](double, double, int& x, int& y) {
-            x = y = 0;
-            return true;
-        },
-        [](double, double) { return -777.0f; }, objects);
-    EXPECT_NE(objectsText.find("Track File,/t/caf\xE9.plt\r\n"), std::string::npos);
+        [](double, double, int& x, int& y) { return x = y = 0, true; }, [](double, double) { return -777.0f; },
+        objects);
+    EXPECT_NE(objectsText.find("\r\nTrack File,/tracks/\xD0\x9F\xD1\x83\xD1\x82\xD1\x8C.plt\r\n"),
+              std::string::npos);
 
     Map3DInputs in;
     in.Grid = PlanMap3DGrid(0, 0, 4, 4, 100, 100, 2);
-    in.MapFileName = "/m/Stra\xC3\x9F" "e \xE2\x80\x93 1.map";
-    in.MapImageFile = "/m/\xD0\xBA\xD0\xB0\xD1\x80\xD1\x82\xD0\xB0.png";
+    in.MapFileName = "/maps/caf\xC3\xA9.map";
+    in.MapImageFile = "/maps/\xE2\x82\xAC \xC3\x9F.png";
     in.PixelToLatLon = [](int x, int y) { return std::pair{49.04 - y * 0.01, 6.0 + x * 0.01}; };
     in.VertexMetres = [](double, double) { return 100.0f; };
-    in.ObjectsText = objectsText;
-    const fs::path file = folder / "p.3d1";
+    in.SectionImage = [](std::string& image) { return image = "IMG", true; };
+    const fs::path file = folder / "paths.3d1";
     ASSERT_EQ(Write3DMapFile(file.string(), in), Map3DOutcome::Written);
-    const std::string all = Read(file);
-    EXPECT_NE(all.find("Map File Name,/m/Stra\xDF" "e \x96 1.map\r\n"
-                       "Map Image File,/m/\xD0\xBA\xD0\xB0\xD1\x80\xD1\x82\xD0\xB0.png\r\n"),
+    EXPECT_NE(Read(file).find("\r\nMap File Name,/maps/caf\xE9.map\r\nMap Image File,/maps/\x80 \xDF.png\r\n"),
               std::string::npos);
 }
 

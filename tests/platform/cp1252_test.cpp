@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 using platform::Cp1252ToUtf8;
 using platform::Utf8ToCp1252;
@@ -64,6 +65,25 @@ TEST(Cp1252, PathsCrossIntoTextAndFilesAndBack)
     // Overlong and cut sequences are no UTF-8: taken as the code page.
     EXPECT_EQ(platform::PathFromFileText("a\xC0\xAF"), "a\xC3\x80\xC2\xAF");
     EXPECT_EQ(platform::PathFromFileText("a\xC3"), "a\xC3\x83");
+}
+
+// A name in the engine's text becomes a file name in the letters the user sees: each code-page
+// byte as the character the code page gives it, in UTF-8.
+TEST(Cp1252, TextBecomesAPathInTheSameLetters)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"Van 7", "Van 7"},
+        {"Caf\xE9", "Caf\xC3\xA9"},               // U+00E9
+        {"Stra\xDF" "e", "Stra\xC3\x9F" "e"},        // U+00DF
+        {"\x80 5", "\xE2\x82\xAC 5"},              // U+20AC
+        {"Jos\xE9\x92s", "Jos\xC3\xA9\xE2\x80\x99s"},  // U+2019
+        {"", ""},
+    };
+    for (const auto& [text, path] : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(platform::TextAsPath(text), path);
+        EXPECT_EQ(platform::PathAsText(platform::TextAsPath(text)), text);
+    }
 }
 
 // Well-formed UTF-8 only, by the table of well-formed byte sequences: no other sequence

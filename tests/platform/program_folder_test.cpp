@@ -40,6 +40,33 @@ TEST_F(ProgramFolderTest, FindsFilesWhateverTheirCase)
     EXPECT_EQ(platform::ResolveFileNoCase(root + "/bin", "trovim.ini"), root + "/bin/trovim.ini");
 }
 
+// A stored file name (as a file's text holds it) finds the file the user sees: a code-page
+// name its UTF-8 file, also where its bytes would parse as UTF-8 as well; a name kept in UTF-8
+// its own file; and an old 8-bit name on the disk its own bytes.
+TEST_F(ProgramFolderTest, StoredNamesFindTheirFiles)
+{
+    const std::string folder = root + "/bin";
+    struct Case {
+        const char* stored;
+        const char* onDisk;
+    };
+    const Case cases[] = {
+        {"car.bmp", "car.bmp"},
+        {"Caf\xE9.bmp", "Caf\xC3\xA9.bmp"},
+        {"Stra\xDF" "e\x80.bmp", "Stra\xC3\x9F" "e\xE2\x82\xAC.bmp"},
+        {"CAF\xC9\x96" "1.bmp", "CAF\xC3\x89\xE2\x80\x93" "1.bmp"},  // C9 96 is U+0256 in UTF-8
+        {"\xD0\x81\xD0\xB6.bmp", "\xD0\x81\xD0\xB6.bmp"},             // Cyrillic, no code-page form
+        {"old\xE8.bmp", "old\xE8.bmp"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        std::ofstream(folder + "/" + c.onDisk) << "";
+        EXPECT_EQ(platform::StoredNameInFolder(folder, c.stored), folder + "/" + c.onDisk);
+    }
+    // No file: the stored name's first reading, a file of the given letters to look for.
+    EXPECT_EQ(platform::StoredNameInFolder(folder, "Ni\xF1o.bmp"), folder + "/Ni\xC3\xB1o.bmp");
+}
+
 TEST_F(ProgramFolderTest, WritableProgramFolderHoldsSettingsAndScratchFiles)
 {
     EXPECT_EQ(platform::ExecutableFolder(), root + "/bin");

@@ -21,6 +21,7 @@
 #include "mapview/object_placement.h"
 #include "mapview/ui/map_pane.h"
 #include "mapview/ui/object_symbols.h"
+#include "platform/cp1252.h"
 #include "platform/dialogs.h"
 #include "platform/ui/qt_text.h"
 #include "windows/ui/object_position_editor.h"
@@ -185,13 +186,12 @@ void TfmMfProperties::FitAttachmentPicture()
         size == picture_.size() ? picture_ : picture_.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
 }
 
-// The picker starts from the current name, so that Cancel keeps it.
+// Cancel keeps the current name; a file picked is stored as a file's text holds a path.
 void TfmMfProperties::bSymbolClick()
 {
     windows::TfmSelectSymbol picker(this);
-    picker.Result = symbol_;
     picker.Execute();
-    symbol_ = picker.Result.substr(0, 30);
+    if (!picker.Result.empty()) symbol_ = platform::PathToFileText(picker.Result).substr(0, 30);
     if (!symbol_.empty()) ShowSymbol();
 }
 
@@ -200,8 +200,7 @@ void TfmMfProperties::bSymbolClick()
 void TfmMfProperties::ShowSymbol()
 {
     if (symbol_.empty()) return ShowNoSymbol();
-    const std::string found =
-        core::ResolveProgramFilePath(core::TheProgramFiles().ProgramFolder + "/symbols/" + symbol_);
+    const std::string found = core::ResolveFeatureSymbol(symbol_);
     QImage bitmap;
     const QString path = platform::PathToQString(found);
     if (found == "$$$" || !QFileInfo::exists(path) || !bitmap.load(path)) return;

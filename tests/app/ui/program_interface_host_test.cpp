@@ -8,6 +8,7 @@
 #include "core/settings_store.h"
 #include "core/string_helpers.h"
 #include "data/route_table.h"
+#include "data/track_store.h"
 #include "navigation/moving_map_seams.h"
 #include "navigation/program_interface_commands.h"
 #include "navigation/ui/vehicle_window.h"
@@ -25,7 +26,10 @@
 #include <QTreeWidget>
 #include <QWindow>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 
 namespace {
 
@@ -176,6 +180,56 @@ TEST_F(ProgramInterfaceHost, AVehicleLogKeepsAnUnendedLastPointOnlyWhenItIsWhole
         EXPECT_EQ(added.rfind("  45.200000, -29.300000,", 0), 0u) << added;
         EXPECT_EQ(added.find("\r\n"), added.size() - 2) << added;
     }
+    navigation::EndMultiTrack();
+}
+
+// On the demo map, where a vehicle's log is read back as its track.
+class ProgramInterfaceOnDemoMap : public testsupport::DemoMapTest {
+protected:
+    void Run(int code, const std::string& text = {}) { navigation::RunApiCommand(code, text); }
+};
+
+// A vehicle's ID comes in the program's text: its daily log is a file named in the letters
+// the client sent (UTF-8 on the disk), which every report appends to and which tracking
+// started again reads back; the track inside is named in the program's text.
+TEST_F(ProgramInterfaceOnDemoMap, AVehicleNamedWithAnAccentKeepsItsLogUnderThatName)
+{
+    navigation::TMultiTrackState& tracking = navigation::MultiTrackStateOf();
+    tracking.LogVehiclesToFile = true;
+    core::RunCommand("Start1Click");
+    const std::string id = "Caf\xE9 \x80";
+    Run(503, id + "\tDelivery\t\t45.3\t-29.3");
+    Run(503, id + "\tDelivery\t\t45.2\t-29.3");
+    const int slot = navigation::FindVehicleById(id);
+    ASSERT_GT(slot, 0);
+    std::vector<std::string> logs;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path().toStdString()))
+        if (entry.path().filename().string().starts_with("Mt - ")) logs.push_back(entry.path().filename().string());
+    ASSERT_EQ(logs.size(), 1u);
+    const std::string prefix = "Mt - Caf\xC3\xA9 \xE2\x82\xAC - ";
+    ASSERT_TRUE(logs[0].starts_with(prefix) && logs[0].ends_with(".plt")) << logs[0];
+    EXPECT_EQ(navigation::VehicleLogFileName(slot), Path(logs[0]));
+    const std::string trackName = "Mt - " + id + " - " + logs[0].substr(prefix.size());
+    const auto text = [&] {
+        std::ifstream in(Path(logs[0]), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    std::string logged = text();
+    EXPECT_NE(logged.find("\r\n0,2,255," + trackName + ",1\r\n"), std::string::npos) << logged;
+    EXPECT_NE(logged.find("\r\n  45.300000,"), std::string::npos);
+    EXPECT_NE(logged.find("\r\n  45.200000,"), std::string::npos);
+
+    navigation::EndMultiTrack();
+    tracking.LogVehiclesToFile = tracking.LogVehiclesToTrack = true;
+    tracking.LoadVehicleList = false;  // the vehicle comes anew, its track read from its log
+    core::RunCommand("Start1Click");
+    Run(503, id + "\tDelivery\t\t45.1\t-29.3");
+    const int again = navigation::FindVehicleById(id);
+    ASSERT_GT(again, 0);
+    EXPECT_EQ(data::TrackTable[std::size_t(again)].PointCount, 3);  // two read back, one new
+    logged = text();
+    EXPECT_NE(logged.find("\r\n  45.100000,"), std::string::npos);
+    EXPECT_EQ(logged.find("0,2,255,"), logged.rfind("0,2,255,"));  // one header: the same file
     navigation::EndMultiTrack();
 }
 

@@ -11,6 +11,8 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QImage>
+#include <QLabel>
+#include <QPixmap>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -18,6 +20,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace navigation {
@@ -114,6 +117,37 @@ TEST_F(VehicleDialogs, CancelInThePickerKeepsTheSymbol)
     QTimer::singleShot(0, [&dialog] { dialog.Picker->bSelect->click(); });
     dialog.bSymbolChangeClick();
     EXPECT_EQ(dialog.SymbolFile, "bus.bmp");
+}
+
+// A picked file is kept as the program's text holds a name, in the code page where its
+// letters have bytes, and the kept name shows the picked file again; a vehicle whose name
+// came in the code page shows its UTF-8 file.
+TEST_F(VehicleDialogs, APickedSymbolIsKeptInTheProgramsTextAndShown)
+{
+    QDir(dir.path()).mkdir("multitrack");
+    QImage picture(20, 20, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    const std::pair<QString, std::string> cases[] = {
+        {QString::fromUtf8("Caf\u00e9.bmp"), "Caf\xE9.bmp"},
+        {QString::fromUtf8("\u0401\u0436.bmp"), "\xD0\x81\xD0\xB6.bmp"},  // no code-page form: UTF-8
+    };
+    for (const auto& [file, kept] : cases) {
+        SCOPED_TRACE(kept);
+        QDir(dir.filePath("multitrack")).removeRecursively();
+        QDir(dir.path()).mkdir("multitrack");
+        ASSERT_TRUE(picture.save(dir.filePath("multitrack/" + file), "BMP"));
+        TfmMtProperties dialog;
+        dialog.Fill(3);
+        dialog.Picker->ListView1->setCurrentRow(0);
+        QTimer::singleShot(0, [&dialog] { dialog.Picker->bSelect->click(); });
+        dialog.bSymbolChangeClick();
+        EXPECT_EQ(dialog.SymbolFile, kept);
+        targets.vehicle.SymbolFile = kept;
+        TfmMtProperties shown;
+        shown.Fill(3);
+        ASSERT_FALSE(shown.cmtSymbol->pixmap().isNull());
+        EXPECT_EQ(shown.cmtSymbol->pixmap().toImage().pixel(5, 5), qRgb(0, 0, 255));
+    }
 }
 
 }  // namespace

@@ -103,6 +103,27 @@ TEST_F(VehicleWindowTest, PlacedSymbolsAreDiscsOrBitmaps)
     EXPECT_EQ(Draw().pixel(40, 50), qRgb(255, 255, 255));
 }
 
+// A symbol name comes in the program's text (from a client): it names the file in the letters
+// it shows, UTF-8 on the disk; one kept in UTF-8 (no code-page form) names its own file.
+TEST_F(VehicleWindowTest, PlacedSymbolNamesFindTheFileOfTheirLetters)
+{
+    navigation::TAvlState& avl = navigation::AvlStateOf();
+    avl.AvlActive = avl.AvlShow = true;
+    avl.AvlLabels = false;
+    navigation::AddAvlObject("Car", "");
+    navigation::MoveAvlObject("Car", testsupport::LatOfImageY(50), testsupport::LonOfImageX(40));
+    const std::pair<const char*, const char*> names[] = {
+        {"Caf\xE9 \x80.bmp", "Caf\xC3\xA9 \xE2\x82\xAC.bmp"},
+        {"\xD0\x81\xD0\xB6.bmp", "\xD0\x81\xD0\xB6.bmp"},
+    };
+    for (const auto& [stored, file] : names) {
+        SCOPED_TRACE(stored);
+        WriteSymbol(TempPath(std::string("symbols/") + file), 9, qRgb(0, 0, 255), qRgb(255, 0, 0));
+        navigation::SetAvlObjectSymbol("Car", stored);
+        EXPECT_EQ(Draw().pixel(40, 50), qRgb(255, 0, 0));
+    }
+}
+
 TEST_F(VehicleWindowTest, ReportListsTheVehicleAndPlacesItsSymbol)
 {
     mapview::MapObjectsLayer layer;

@@ -7,6 +7,7 @@
 #include "core/settings_store.h"
 #include "core/ui/labelled_controls.h"
 #include "data/object_tables.h"
+#include "mapview/ui/object_items.h"
 #include "platform/scripted_dialogs.h"
 #include "ui_fmMcProperties.h"
 #include "ui_fmMfProperties.h"
@@ -202,6 +203,58 @@ TEST_F(MapObjectDialogsTest, TheSymbolComesFromThePicker)
     again.bSaveClick();
     EXPECT_EQ(data::MapFeatureTable[5].SymbolFile, "");
     EXPECT_TRUE(dialogs.Texts().empty());
+}
+
+// A feature's symbol name is kept as a map file's text holds a path: in the code page where
+// its letters have bytes and read back the same, else in UTF-8. A name stored in the code page
+// (as the Windows program writes it) finds the file of its letters too, also where its bytes
+// would read as other UTF-8 letters; in the preview and on the map.
+TEST_F(MapObjectDialogsTest, SymbolNamesBeyondAsciiFindTheirFiles)
+{
+    QImage flag(12, 10, QImage::Format_RGB32);
+    flag.fill(QColor(0, 0, 255));
+    struct Case {
+        const char* file;    // UTF-8, as the disk has it
+        const char* stored;  // in a map written by the Windows program
+        const char* picked;  // kept when the file is picked
+    };
+    const Case cases[] = {
+        {"Caf\xC3\xA9 \xE2\x80\x99.bmp", "Caf\xE9 \x92.bmp", "Caf\xE9 \x92.bmp"},
+        // C9 96 is UTF-8 for U+0256 as well: picked, the name stays in UTF-8.
+        {"CAF\xC3\x89\xE2\x80\x93" "1.bmp", "CAF\xC9\x96" "1.bmp", "CAF\xC3\x89\xE2\x80\x93" "1.bmp"},
+        {"\xD0\x81\xD0\xB6.bmp", "\xD0\x81\xD0\xB6.bmp", "\xD0\x81\xD0\xB6.bmp"},
+    };
+    const auto preview = [](const TfmMfProperties& dialog) {
+        return dialog.ui->Image2->pixmap().isNull() ? QColor() : dialog.ui->Image2->pixmap().toImage().pixelColor(5, 5);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        QDir(dir.filePath("symbols")).removeRecursively();
+        ASSERT_TRUE(QDir(dir.path()).mkpath("symbols"));
+        ASSERT_TRUE(flag.save(dir.filePath("symbols/" + QString::fromUtf8(c.file)), "BMP"));
+        EXPECT_FALSE(mapview::LoadFeatureSymbol(c.stored).isNull());
+        data::MapFeatureTable[5].SymbolFile = c.stored;
+        TfmMfProperties stored;
+        stored.Load(5);
+        EXPECT_EQ(preview(stored), QColor(0, 0, 255));
+
+        data::MapFeatureTable[5].SymbolFile = "";
+        TfmMfProperties dialog;
+        dialog.Load(5);
+        QTimer::singleShot(0, [] {
+            auto* picker = dynamic_cast<windows::TfmSelectSymbol*>(QApplication::activeModalWidget());
+            ASSERT_NE(picker, nullptr);
+            picker->ListView1->setCurrentRow(0);
+            picker->bSelect->click();
+        });
+        dialog.ui->bSymbol->click();
+        dialog.bSaveClick();
+        EXPECT_EQ(data::MapFeatureTable[5].SymbolFile, c.picked);
+        EXPECT_FALSE(mapview::LoadFeatureSymbol(c.picked).isNull());
+        TfmMfProperties again;
+        again.Load(5);
+        EXPECT_EQ(preview(again), QColor(0, 0, 255));
+    }
 }
 
 TEST_F(MapObjectDialogsTest, ACommentAndItsDefaults)
