@@ -22,6 +22,7 @@
 #include "data/map_calibration.h"
 #include "mapmaking/chart_header.h"
 #include "mapmaking/import_support.h"
+#include "platform/cp1252.h"
 #include "platform/dialogs.h"
 #include "platform/state_reset.h"
 
@@ -211,8 +212,9 @@ bool ChooseMapFileName(const std::string& chartFileName, const std::string& mapF
             Caption);
         ProcessPendingMessages();
     }
-    const std::string title =
-        core::Truncated(MakeSafeFileName(ImportBaseName(chartFileName) + " - " + h.Name), MapTitleLength);
+    // The chart's file name as the system spells it, and its title from the header's text.
+    const std::string title = platform::CutPathName(
+        MakeSafeFileName(ImportBaseName(chartFileName) + " - " + platform::TextAsPath(h.Name)), MapTitleLength);
     if (!core::IsBlank(title)) mapFile = folder + "/" + title + ".map";
     return !interactive || RunMapSaveDialog(mapFile);
 }

@@ -142,6 +142,16 @@ bool IsUtf8(const std::string& text)
 
 std::string TextAsPath(const std::string& text) { return Cp1252ToUtf8(text); }
 
+std::string CutPathName(const std::string& name, std::size_t maxLetters)
+{
+    std::size_t letters = 0;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        // A letter starts at every byte that is no continuation byte.
+        if ((static_cast<unsigned char>(name[i]) & 0xC0) != 0x80 && letters++ == maxLetters) return name.substr(0, i);
+    }
+    return name;
+}
+
 std::string PathAsText(const std::string& path) { return IsUtf8(path) ? Utf8ToCp1252(path) : path; }
 
 std::string PathToFieldText(const std::string& path, const FieldWrite& write, const FieldRead& read)

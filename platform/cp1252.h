@@ -19,6 +19,8 @@ bool Utf8ToCp1252Exact(const std::string& text, std::string& out, std::string& r
 // Engine text (a name typed, read as text, sent in a frame) as a part of a path: the same
 // letters in the file system's UTF-8, so the file carries the name the user sees.
 std::string TextAsPath(const std::string& text);
+// A UTF-8 name cut to at most maxLetters letters, never inside a letter's bytes.
+std::string CutPathName(const std::string& name, std::size_t maxLetters);
 
 // Well-formed UTF-8 only: no overlong form, no surrogate, nothing above U+10FFFF, so that
 // no other byte sequence can stand for '/', '.' or NUL.

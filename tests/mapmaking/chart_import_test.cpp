@@ -129,6 +129,34 @@ TEST_F(ChartImport, MapFileNamedAfterTheChart)
     EXPECT_EQ(data::MapFile().MapBorderY[3], 800);
 }
 
+// The header's title is the program's text (the code page) and the chart's name a path: the
+// map file spells both as the file system does, and its 64 letters never end inside one.
+TEST_F(ChartImport, MapFileNamedAfterAChartAndTitleBeyondAscii)
+{
+    struct Case {
+        const char* chart;   // as the file system names it (UTF-8)
+        const char* title;   // as the header holds it (code page)
+        const char* map;     // the map file's name (UTF-8), worked out by hand
+    };
+    const Case cases[] = {
+        {"Baie \xC3\xA9.kap", "C\xD4TE \x80", "Baie \xC3\xA9 - C\xC3\x94TE \xE2\x82\xAC.map"},
+        {"\xD0\xBA.kap", "Stra\xDF" "e", "\xD0\xBA - Stra\xC3\x9F" "e.map"},
+        // "k - " and 59 letters make 63: the first "é" (two bytes in UTF-8) is the 64th letter
+        // and stays whole, the second is cut.
+        {"k.kap", "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\xE9\xE9", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chart);
+        dir.Write(c.chart, std::string("BSB/NA=") + c.title + ",RA=10,10\r\nREF/1,0,0,1,1\r\nREF/2,10,10,0,2\r\n");
+        ASSERT_EQ(ImportChartToMap(dir.File(c.chart), dir.Path(), false, 0), ChartImported);
+        EXPECT_EQ(core::TheMapSession().MapName, std::string(c.title).substr(0, 50));
+        if (c.map) {
+            EXPECT_TRUE(core::FileExists(dir.File(c.map)));
+        }
+    }
+    EXPECT_TRUE(core::FileExists(dir.File("k - " + std::string(59, 'x') + "\xC3\xA9.map")));
+}
+
 TEST_F(ChartImport, OutlineCornersThroughTheNewCalibration)
 {
     const std::string chart = Chart("p.kap", "GD=WGS84,PR=MERCATOR",

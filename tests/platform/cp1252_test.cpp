@@ -86,6 +86,31 @@ TEST(Cp1252, TextBecomesAPathInTheSameLetters)
     }
 }
 
+// A name cut to a number of letters keeps each letter whole, whatever its length in bytes.
+TEST(Cp1252, APathNameIsCutBetweenLetters)
+{
+    struct Case {
+        const char* name;
+        std::size_t letters;
+        const char* cut;
+    };
+    const Case cases[] = {
+        {"abc", 2, "ab"},
+        {"abc", 3, "abc"},
+        {"abc", 9, "abc"},
+        {"a\xC3\xA9" "b", 2, "a\xC3\xA9"},                          // é: two bytes
+        {"a\xE2\x82\xAC" "b", 1, "a"},                              // €: three bytes
+        {"\xF0\x9F\x97\xBA\xD0\xBA", 1, "\xF0\x9F\x97\xBA"},        // four bytes, then Cyrillic
+        {"\xD0\xBA\xD0\xB0\xD1\x80", 2, "\xD0\xBA\xD0\xB0"},
+        {"", 3, ""},
+        {"abc", 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(platform::CutPathName(c.name, c.letters), c.cut);
+    }
+}
+
 // Well-formed UTF-8 only, by the table of well-formed byte sequences: no other sequence
 // decodes, so none becomes '/', '.' or NUL on its way into a file's text.
 TEST(Cp1252, OnlyWellFormedUtf8IsTakenAsUtf8)
