@@ -8,6 +8,7 @@
 #include "data/object_tables.h"
 #include "data/track_store.h"
 #include "platform/program_folder.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/shown_path.h"
 
@@ -28,28 +29,9 @@
 
 namespace {
 
-std::string ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-}
-
-std::vector<std::string> Lines(const std::string& path)
-{
-    std::istringstream in(ReadBytes(path));
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
-}
+using testsupport::Lines;
+using testsupport::ReadBytes;
+using testsupport::WriteBytes;
 
 std::size_t WaypointCount()
 {
