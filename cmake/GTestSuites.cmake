@@ -27,25 +27,21 @@ include(\"\${tests_file}\")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${base}_include.cmake")
 endfunction()
 
-# trovim_add_locale_runs(target SUITES suite... [ENVIRONMENT var=value...]): the suites of the
-# test program again under each locale of TROVIM_TEST_LOCALES (LC_ALL), one ctest test per
-# locale and suite named "Locale.<locale>.<Suite>" (de_DE: a decimal comma; fr_FR: the same;
-# tr_TR: 'i' is not the lower case of 'I'; ar_EG: Qt's decimal sign is U+066B and its digits
-# are Arabic-Indic). The program takes its locale from the
-# environment as trovim does, so a number or case change that follows the user's locale
-# fails there. A suite that selects no test fails too, so a renamed suite is not lost.
-set(TROVIM_TEST_LOCALES de_DE fr_FR tr_TR ar_EG)
-
-function(trovim_add_locale_runs target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SUITES;ENVIRONMENT")
+# trovim_add_setting_runs(target prefix variable values SUITES suite... [SUFFIX text]
+# [ENVIRONMENT var=value...]): the suites of the test program again with the environment
+# variable set to each value (and the suffix), one ctest test per value and suite named
+# "<prefix>.<value>.<Suite>". A suite that selects no test fails too, so a renamed suite is not
+# lost.
+function(trovim_add_setting_runs target prefix variable values)
+  cmake_parse_arguments(PARSE_ARGV 4 arg "" "SUFFIX" "SUITES;ENVIRONMENT")
   if(NOT TARGET ${target})
     return()
   endif()
-  foreach(locale ${TROVIM_TEST_LOCALES})
+  foreach(value ${values})
     foreach(suite ${arg_SUITES})
-      set(name Locale.${locale}.${suite})
+      set(name ${prefix}.${value}.${suite})
       add_test(NAME ${name} COMMAND ${target} --gtest_filter=${suite}.*)
-      set(environment LC_ALL=${locale}.UTF-8 ${arg_ENVIRONMENT})
+      set(environment ${variable}=${value}${arg_SUFFIX} ${arg_ENVIRONMENT})
       set_tests_properties(${name} PROPERTIES
         ENVIRONMENT "${environment}"
         PASS_REGULAR_EXPRESSION "\\[  PASSED  \\] [1-9][0-9]* tests?\\."
@@ -54,28 +50,25 @@ function(trovim_add_locale_runs target)
   endforeach()
 endfunction()
 
-# trovim_add_zone_runs(target SUITES suite... [ENVIRONMENT var=value...]): the suites of the
-# test program again under each time zone of TROVIM_TEST_ZONES (TZ), one ctest test per zone
-# and suite named "Zone.<zone>.<Suite>" (America/New_York: summer time; Australia/Adelaide:
-# half an hour off the hour, with summer time). The program takes its offset from the zone
-# as trovim does, so a time that takes local time for UTC, or the reverse, fails there. A
-# suite that selects no test fails too.
+# trovim_add_locale_runs(target SUITES suite... [ENVIRONMENT var=value...]): the suites under
+# each locale of TROVIM_TEST_LOCALES (LC_ALL), named "Locale.<locale>.<Suite>" (de_DE: a
+# decimal comma; fr_FR: the same; tr_TR: 'i' is not the lower case of 'I'; ar_EG: Qt's
+# decimal sign is U+066B and its digits are Arabic-Indic). The program takes its locale from
+# the environment as trovim does, so a number or case change that follows the user's locale
+# fails there.
+set(TROVIM_TEST_LOCALES de_DE fr_FR tr_TR ar_EG)
+
+function(trovim_add_locale_runs target)
+  trovim_add_setting_runs(${target} Locale LC_ALL "${TROVIM_TEST_LOCALES}" SUFFIX .UTF-8 ${ARGN})
+endfunction()
+
+# trovim_add_zone_runs(target SUITES suite... [ENVIRONMENT var=value...]): the suites under
+# each time zone of TROVIM_TEST_ZONES (TZ), named "Zone.<zone>.<Suite>" (America/New_York:
+# summer time; Australia/Adelaide: half an hour off the hour, with summer time). The program
+# takes its offset from the zone as trovim does, so a time that takes local time for UTC, or
+# the reverse, fails there.
 set(TROVIM_TEST_ZONES America/New_York Australia/Adelaide)
 
 function(trovim_add_zone_runs target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SUITES;ENVIRONMENT")
-  if(NOT TARGET ${target})
-    return()
-  endif()
-  foreach(zone ${TROVIM_TEST_ZONES})
-    foreach(suite ${arg_SUITES})
-      set(name Zone.${zone}.${suite})
-      add_test(NAME ${name} COMMAND ${target} --gtest_filter=${suite}.*)
-      set(environment TZ=${zone} ${arg_ENVIRONMENT})
-      set_tests_properties(${name} PROPERTIES
-        ENVIRONMENT "${environment}"
-        PASS_REGULAR_EXPRESSION "\\[  PASSED  \\] [1-9][0-9]* tests?\\."
-        FAIL_REGULAR_EXPRESSION "\\[  FAILED  \\]")
-    endforeach()
-  endforeach()
+  trovim_add_setting_runs(${target} Zone TZ "${TROVIM_TEST_ZONES}" ${ARGN})
 endfunction()
