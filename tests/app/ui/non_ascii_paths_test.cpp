@@ -8,14 +8,13 @@
 #include "data/object_tables.h"
 #include "data/track_store.h"
 #include "platform/program_folder.h"
+#include "tests/support/event_waits.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/shown_path.h"
 
 #include <QAction>
 #include <QMenu>
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -207,10 +206,8 @@ TEST_F(NonAsciiPaths, TheImageConverterStartsWithTheImagesPath)
     dialogs.asked.clear();
     ASSERT_TRUE(core::RunCommand("RunImg2Kvfprogram1Click"));
     EXPECT_TRUE(dialogs.Texts().empty()) << testing::PrintToString(dialogs.Texts());
-    QElapsedTimer waited;
-    waited.start();
-    while (ReadBytes(log).empty() && waited.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    // The stand-in runs as a process of its own: its line is whole once its line end is there.
+    testsupport::ProcessUntil([&] { return ReadBytes(log).find('\n') != std::string::npos; });
     EXPECT_EQ(ReadBytes(log), "[/fn=" + folder + "/café ø.png]\n");
 }
 
