@@ -53,10 +53,11 @@ endfunction()
 # trovim_add_locale_runs(target SUITES suite... [ENVIRONMENT var=value...]): the suites under
 # each locale of TROVIM_TEST_LOCALES (LC_ALL), named "Locale.<locale>.<Suite>" (de_DE: a
 # decimal comma; fr_FR: the same; tr_TR: 'i' is not the lower case of 'I'; ar_EG: Qt's
-# decimal sign is U+066B and its digits are Arabic-Indic). The program takes its locale from
+# decimal sign is U+066B and its digits are Arabic-Indic; ru_RU: the system's messages are in
+# Cyrillic, which the program's code page does not hold). The program takes its locale from
 # the environment as trovim does, so a number or case change that follows the user's locale
 # fails there.
-set(TROVIM_TEST_LOCALES de_DE fr_FR tr_TR ar_EG)
+set(TROVIM_TEST_LOCALES de_DE fr_FR tr_TR ar_EG ru_RU)
 
 function(trovim_add_locale_runs target)
   trovim_add_setting_runs(${target} Locale LC_ALL "${TROVIM_TEST_LOCALES}" SUFFIX .UTF-8 ${ARGN})

@@ -3,10 +3,10 @@
 
 #include "core/globals.h"
 #include "platform/cp1252.h"
+#include "platform/system_reason.h"
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
 #include <dirent.h>
 #include <functional>
@@ -50,11 +50,11 @@ std::string FileNameOf(const std::string& path)
 }
 
 // The sentence holds the file's place "%1" and the reason's "%2": the path as letters and
-// the system's reason, in the locale's UTF-8, in the program's text.
+// the system's reason, both in the program's text.
 [[noreturn]] void Fail(const char* sentence, const std::string& path, int error)
 {
     throw FileWriteError(
-        core::ResourceString(sentence, {platform::PathAsText(path), platform::Utf8ToCp1252(std::strerror(error))}));
+        core::ResourceString(sentence, {platform::PathAsText(path), platform::SystemReason(error)}));
 }
 
 bool WriteAll(int fd, const char* data, std::size_t size)

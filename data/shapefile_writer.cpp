@@ -6,6 +6,7 @@
 #include "data/atomic_file.h"
 #include "data/xbase.h"
 #include "platform/cp1252.h"
+#include "platform/system_reason.h"
 
 #include <shapefil.h>
 #include <unistd.h>
@@ -52,7 +53,7 @@ struct DbfCloser {
     const int error = errno;
     throw FileWriteError(
         error != 0 ? core::ResourceString("Cannot write file %1: %2",
-                                          {platform::PathAsText(dbfPath), platform::Utf8ToCp1252(std::strerror(error))})
+                                          {platform::PathAsText(dbfPath), platform::SystemReason(error)})
                    : core::ResourceString("Cannot write file %1", {platform::PathAsText(dbfPath)}));
 }
 
@@ -167,7 +168,7 @@ struct ShapefileWriter::Impl {
         if (::unlink(shp_.TargetPath().c_str()) != 0 && errno != ENOENT)
             throw FileWriteError(core::ResourceString(
                 "Cannot replace file %1: %2",
-                {platform::PathAsText(shp_.TargetPath()), platform::Utf8ToCp1252(std::strerror(errno))}));
+                {platform::PathAsText(shp_.TargetPath()), platform::SystemReason(errno)}));
         SyncFolderOf(shp_.TargetPath());
         for (AtomicFileWriter* f : {&dbfFile_, &shx_, &shp_}) f->Commit();
     }

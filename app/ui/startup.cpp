@@ -27,6 +27,7 @@
 #include "platform/dialogs.h"
 #include "platform/hook.h"
 #include "platform/profile_file.h"
+#include "platform/system_reason.h"
 #include "platform/program_folder.h"
 #include "platform/ui/event_wait.h"
 #include "platform/ui/language.h"
@@ -486,9 +487,8 @@ namespace {
 // (on the terminal too, for a start with no screen to show the box on) and ends.
 void SayFolderUnusable(const std::string& folder, int error)
 {
-    const std::string reason = std::strerror(error);
-    std::fprintf(stderr, "trovim: cannot use the program folder %s: %s\n", folder.c_str(), reason.c_str());
-    platform::MessageDlg(platform::Utf8ToCp1252("The program cannot use its folder " + folder + ": " + reason),
+    std::fprintf(stderr, "trovim: cannot use the program folder %s: %s\n", folder.c_str(), std::strerror(error));
+    platform::MessageDlg("The program cannot use its folder " + platform::PathAsText(folder) + ": " + platform::SystemReason(error),
                          platform::MsgDlgType::Error, platform::mbOK);
 }
 }  // namespace

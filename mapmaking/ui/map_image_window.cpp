@@ -5,7 +5,6 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -13,6 +12,7 @@
 
 #include "core/globals.h"
 #include "core/string_helpers.h"
+#include "core/ui/path_label.h"
 #include "data/atomic_file.h"
 #include "data/data_file_fields.h"
 #include "data/map_file.h"
@@ -43,7 +43,7 @@ TfmMapImage::TfmMapImage(QWidget* parent) : QDialog(parent)
 
     auto* current = new QGroupBox(tr(" Change Map Image File for Current Map "), this);
     auto* currentForm = new QFormLayout(current);
-    CurrentImage = new QLabel(platform::PathToQString(core::TheMapSession().MapImageFileName), current);
+    CurrentImage = new core::PathLabel(platform::PathToQString(core::TheMapSession().MapImageFileName), current);
     currentForm->addRow(tr("From : "), CurrentImage);
     auto* fileRow = new QHBoxLayout;
     cThisMap = new QLineEdit(current);

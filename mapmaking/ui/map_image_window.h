@@ -5,9 +5,12 @@
 #include <QDialog>
 
 class QComboBox;
-class QLabel;
 class QLineEdit;
 class QPushButton;
+
+namespace core {
+class PathLabel;
+}
 
 namespace mapmaking {
 
@@ -18,7 +21,7 @@ class TfmMapImage final : public QDialog {
 public:
     explicit TfmMapImage(QWidget* parent = nullptr);
 
-    QLabel* CurrentImage = nullptr;
+    core::PathLabel* CurrentImage = nullptr;
     QLineEdit* cThisMap = nullptr;
     QPushButton* bSaveMap = nullptr;
     FolderEdit* cImagepath = nullptr;

@@ -9,12 +9,11 @@
 #include "geodesy/lowrance_mercator.h"
 #include "mapmaking/feature_edit_state.h"
 #include "mapmaking/mapcreate_settings.h"
+#include "platform/system_reason.h"
 #include "tests/mapmaking/mapcreate_test_files.h"
 #include "tests/support/object_store_fixture.h"
 
 #include <gtest/gtest.h>
-
-#include <cstring>
 
 #include <algorithm>
 #include <cmath>
@@ -305,7 +304,7 @@ TEST_F(FeatureEditTest, AFailedRenameIsReportedAndTheFeatureStaysUnsaved)
         EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
     ASSERT_FALSE(dialogs.Texts().empty());
     EXPECT_EQ(dialogs.Texts().back(), "Cannot replace file " + (product / "data" / "R01" / "R01.bak").string() + ": " +
-                                          std::strerror(EISDIR));
+                                          platform::SystemReason(EISDIR));
 }
 
 }  // namespace

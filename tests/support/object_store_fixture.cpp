@@ -6,9 +6,11 @@
 #include "data/object_tables.h"
 #include "tests/support/store_window_stand_ins.h"
 
+#include <stdlib.h>
+
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
+#include <stdexcept>
 
 namespace testsupport {
 
@@ -29,11 +31,11 @@ void ObjectStoreTest::SetUp()
     core::TheSettings().SymbolSetName = "garmin";
     InstallRecordingHooks(&hooks);
     JoinStoresWithoutWindows();
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder = std::filesystem::temp_directory_path() /
-             ("objects_" + std::to_string(::getpid()) + "_" + info->test_suite_name() + "_" + info->name());
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    // A short name: the files' own names have a length limit that the test's name must not eat
+    // into, whatever TMPDIR is.
+    std::string pattern = (std::filesystem::temp_directory_path() / "store-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder for " + pattern);
+    folder = pattern;
 }
 
 void ObjectStoreTest::TearDown()

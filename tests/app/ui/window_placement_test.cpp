@@ -5,10 +5,12 @@
 // window manager (QT_QPA_PLATFORM=xcb) the same walk checks the frames the window manager
 // draws, at each screen size it runs on.
 #include "core/command_registry.h"
+#include "core/globals.h"
 #include "core/settings_store.h"
 #include "core/ui/form_place.h"
 #include "core/ui/form_registry.h"
 #include "core/ui/help.h"
+#include "core/ui/path_label.h"
 #include "core/ui/window_roller.h"
 #include "data/map_calibration.h"
 #include "data/object_tables.h"
@@ -274,6 +276,27 @@ TEST_F(WindowPlacement, MenuWindowsReopenWhereTheyClosedClearOfTheBars)
         }
         for (const QRect& bar : bars) EXPECT_FALSE(bar.intersects(at)) << where;
     }
+}
+
+// A window that shows the map image's path keeps to the screen however deep the folder is:
+// the path is cut in its middle, its file name still shown, the whole of it in the tip.
+TEST_F(WindowPlacement, AWindowShowingALongPathStaysWithinTheScreen)
+{
+    const QRect screen = form->screen()->availableGeometry();
+    std::string folder = "/maps";
+    while (folder.size() < 400) folder += "/a-rather-deep-folder-of-scanned-charts";
+    const std::string image = folder + "/harbour.png";
+    core::TheMapSession().MapImageFileName = image;
+    const std::optional<QRect> frame =
+        FrameWhenOpened("fmMapImage", [this] { form->Item("ChangeImageFile1")->trigger(); }, true, [&](QWidget& window) {
+            const auto* label = window.findChild<core::PathLabel*>();
+            ASSERT_TRUE(label);
+            EXPECT_EQ(label->toolTip().toStdString(), image);
+            EXPECT_TRUE(label->text().endsWith("harbour.png")) << label->text().toStdString();
+            EXPECT_TRUE(label->text().startsWith("/maps/")) << label->text().toStdString();
+        });
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(screen.contains(*frame)) << Where(*frame);
 }
 
 // The dialogs that belong in the middle of the screen and that no menu item opens (their
