@@ -140,6 +140,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         api.SendApiNotification = [](int, const std::string&) {};
         api.ReadClipboard = [] { return clipboard; };
         api.WriteClipboard = [](const std::string& text) { clipboard = text; };
+        api.WriteClipboardPath = [](const std::string& path) { clipboard = path; };
         navigation::MultiTrackStateOf().LogVehiclesToFile = false;
         navigation::MultiTrackStateOf().LoadVehicleList = false;
         // The receiver link's start-up join: a followed vehicle off the map searches for a better one.

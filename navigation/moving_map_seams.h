@@ -67,6 +67,8 @@ struct ProgramInterfaceHooks {
     // The clipboard the program shares with its clients.
     platform::Hook<std::string()> ReadClipboard{"ProgramInterfaceHooks.ReadClipboard"};
     platform::Hook<void(const std::string& text)> WriteClipboard{"ProgramInterfaceHooks.WriteClipboard"};
+    // A path (the file system's bytes) on the clipboard as its letters, as a person pastes it.
+    platform::Hook<void(const std::string& path)> WriteClipboardPath{"ProgramInterfaceHooks.WriteClipboardPath"};
 };
 
 // The 3D viewer (not on this platform): positions while it asks for them.

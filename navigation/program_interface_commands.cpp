@@ -37,8 +37,8 @@
 #include "navigation/navigation.h"
 #include "navigation/placed_symbols.h"
 #include "navigation/vehicle_tracking.h"
+#include "platform/api_paths.h"
 #include "platform/clock.h"
-#include "platform/cp1252.h"
 #include "platform/dialogs.h"
 #include "platform/program_folder.h"
 
@@ -81,9 +81,12 @@ constexpr double kMetresToFeet = 3.2808398950131233596;
 // ---------------------------------------------------------------- fields and formats
 
 std::string Field(const std::string& text, int n, const std::string& def) { return core::GetTabField(text, n, def); }
-// A file name in a command's text is the program's text, as a data file's text holds it:
-// the file system's name of it is taken as the file readers take it.
-std::string PathField(const std::string& text, int n) { return platform::PathFromFileText(Field(text, n, "")); }
+// A file name in a command's text, the clipboard or an exchange file is the program's text,
+// in the code page or, where that lacks a letter, in UTF-8. Where its bytes read both ways
+// the disk decides (platform::PathFromFrameText): the reading that names a file, then the
+// one whose folder is there; where both folders are, the code page, as the clients write.
+std::string PathText(const std::string& text) { return platform::PathFromFrameText(text); }
+std::string PathField(const std::string& text, int n) { return PathText(Field(text, n, "")); }
 double Number(const std::string& text, int n, double def) { return core::GetTabFloat(text, n, def); }
 int Integer(const std::string& text, int n, int def) { return core::GetTabInt(text, n, def); }
 
@@ -106,15 +109,15 @@ void Reply(int code, const std::string& text)
     Api().SendApiReply(code, text);
 }
 void ReplyZero(int code) { Reply(code, "0"); }
-// A path goes back to the client as the program's text holds it, so a client gets it in the
-// form it would send.
-void ReplyPath(int code, const std::string& path) { Reply(code, platform::PathToFileText(path)); }
+// A path goes back to the client in the form it would send, which PathField reads back as
+// the path.
+void ReplyPath(int code, const std::string& path) { Reply(code, platform::PathToFrameText(path)); }
 
 void WriteClipboard(const std::string& text)
 {
     Api().WriteClipboard(text);
 }
-void WriteClipboardPath(const std::string& path) { WriteClipboard(platform::PathToFileText(path)); }
+void WriteClipboardPath(const std::string& path) { Api().WriteClipboardPath(path); }
 
 // ---------------------------------------------------------------- exchange files
 
@@ -740,7 +743,7 @@ constexpr CommandRow kCopyDataTable[] = {
     {111, 111, [](int code, const std::string&) {
          std::string line;
          if (!ReadExchangeLine("message1.dat", line)) return;
-         LoadWaypointFile(platform::PathFromFileText(core::TrimBlanks(line)));
+         LoadWaypointFile(PathText(core::TrimBlanks(line)));
          ReplyZero(code);
      }},
     {113, 113, ZERO({
@@ -906,13 +909,13 @@ constexpr CommandRow kPostedTable[] = {
     {61, 61, [](int, const std::string&) { WriteClipboard(DatumConversion(ReadApiClipboardText())); }},
     {81, 87, [](int code, const std::string&) { ClearObjects(code, false); }},
     {96, 96, [](int, const std::string&) { CreateMapFeature(ReadApiClipboardText(), false, false); }},
-    {101, 101, [](int, const std::string&) { data::OpenMap(platform::PathFromFileText(ReadApiClipboardText())); }},
+    {101, 101, [](int, const std::string&) { data::OpenMap(PathText(ReadApiClipboardText())); }},
     {102, 102, [](int, const std::string&) { SaveMap(PathField(ReadApiClipboardText(), 1)); }},
-    {110, 110, [](int, const std::string&) { LoadWaypointFile(platform::PathFromFileText(ReadApiClipboardText())); }},
+    {110, 110, [](int, const std::string&) { LoadWaypointFile(PathText(ReadApiClipboardText())); }},
     {111, 111, [](int, const std::string&) {
          std::string line;
          if (ReadExchangeLine("message1.dat", line))
-             LoadWaypointFile(platform::PathFromFileText(core::TrimBlanks(line)));
+             LoadWaypointFile(PathText(core::TrimBlanks(line)));
      }},
     {114, 114, [](int, const std::string&) {
          core::TheMapSession().WaypointsSaved = true;

@@ -6,11 +6,13 @@
 //   trovim-ipc --clip-get        prints the program's clipboard
 //   trovim-ipc --listen SECONDS  becomes the client and prints "code<TAB>text" per notification
 // Options: --stdin (the command text from standard input), --socket PATH, --bytes (texts
-// pass as bytes; otherwise they are converted between UTF-8 and Windows-1252, and a path in
-// a reply is read as the program's data files hold one).
+// pass as bytes; otherwise each field goes in the form the program reads back as its letters -
+// Windows-1252, or UTF-8 for a file name with a letter that lacks - and a path in a reply or
+// on the clipboard is read as the program reads one).
 // Exit status: 0 done (result 1), 2 the program is still starting (result 0), 1 no
 // connection or an error.
 #include "platform/api_link.h"
+#include "platform/api_paths.h"
 #include "platform/cp1252.h"
 
 #include <QCoreApplication>
@@ -103,31 +105,61 @@ std::optional<Options> ParseArguments(const std::vector<std::string>& args)
     return o;
 }
 
-// Text from the user to the program's code page; false (with a message) for a character
-// the code page lacks.
+// Splits a text at its TABs, the fields of the program's texts.
+std::vector<std::string> TabFields(const std::string& text)
+{
+    std::vector<std::string> fields;
+    for (std::size_t start = 0;;) {
+        const std::size_t tab = text.find('\t', start);
+        fields.push_back(text.substr(start, tab - start));
+        if (tab == std::string::npos) return fields;
+        start = tab + 1;
+    }
+}
+
+// Text from the user to the program: each field in the form the program reads back as the
+// same letters (the code page, which every text field takes; UTF-8 for a file name with a
+// letter the code page lacks). False, with a message, for a field the program would read as
+// another name.
 bool ToProgramText(const std::string& utf8, bool bytes, std::string& out)
 {
     if (bytes) {
         out = utf8;
         return true;
     }
-    std::string refused;
-    if (platform::Utf8ToCp1252Exact(utf8, out, refused)) return true;
-    std::cerr << "trovim-ipc: the character \"" << refused
-              << "\" is not in the Windows-1252 code page (a file name that holds it goes with --bytes)\n";
-    return false;
+    out.clear();
+    const std::vector<std::string> fields = TabFields(utf8);
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const std::string form = platform::PathToFrameText(fields[i]);
+        if (const std::string read = platform::PathFromFrameText(form); read != fields[i]) {
+            std::cerr << "trovim-ipc: field " << i + 1;
+            if (std::string codePage, refused; !platform::Utf8ToCp1252Exact(fields[i], codePage, refused))
+                std::cerr << " holds \"" << refused
+                          << "\", which is not in the Windows-1252 code page: the program takes it only in a file name "
+                             "whose file, or folder, is there under that name alone\n";
+            else
+                std::cerr << " would be read by the program as \"" << read << "\", a name on the disk\n";
+            return false;
+        }
+        out += (i ? "\t" : "") + form;
+    }
+    return true;
 }
 
-// The replies that carry a path (program folder, best map, map folder): the program sends a
-// path as its file texts hold it, in the code page or, where that lacks a letter, in UTF-8.
+// The replies that carry a path (program folder, best map, map folder).
 bool IsPathReply(std::uint32_t code) { return code == 50 || code == 6007 || code == 6008; }
 
-// A text of the program for the terminal, without the line end it may carry.
+// A text of the program for the terminal, without the line end it may carry; a path's fields
+// (and the clipboard's, which may hold one) are read as the program reads them.
 std::string ToUserText(std::string text, bool bytes, bool path = false)
 {
     if (bytes) return text;
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-    return path ? platform::PathFromFileText(text) : platform::Cp1252ToUtf8(text);
+    if (!path) return platform::Cp1252ToUtf8(text);
+    const std::vector<std::string> fields = TabFields(text);
+    std::string letters;
+    for (std::size_t i = 0; i < fields.size(); ++i) letters += (i ? "\t" : "") + platform::PathFromFrameText(fields[i]);
+    return letters;
 }
 
 class Link {
@@ -257,7 +289,7 @@ int Run(const Options& o)
         break;
     case Options::Action::ClipGet: {
         const std::optional<std::string> clipboard = link.ReadClipboard();
-        if (clipboard) PrintLine(ToUserText(*clipboard, o.bytes));
+        if (clipboard) PrintLine(ToUserText(*clipboard, o.bytes, true));
         status = clipboard ? kDone : kFailed;
         break;
     }

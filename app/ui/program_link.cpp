@@ -35,14 +35,20 @@ namespace {
 // No reset: the program interface's server, which start-up starts and shut-down stops
 std::unique_ptr<platform::ApiServer> server;
 
-std::string ReadClipboardText() { return platform::FromQString(QGuiApplication::clipboard()->text()); }
+// Letters the code page lacks (a path put there as letters) reach the client in UTF-8, as the
+// client would send them, not as '?'.
+std::string ReadClipboardText() { return platform::FrameTextFromQString(QGuiApplication::clipboard()->text()); }
 
-void WriteClipboardText(const std::string& text)
+void SetClipboard(const QString& text)
 {
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
-    clipboard->setText(platform::ToQString(text));
+    clipboard->setText(text);
 }
+
+void WriteClipboardText(const std::string& text) { SetClipboard(platform::ToQString(text)); }
+
+void WriteClipboardPath(const std::string& path) { SetClipboard(platform::PathToQString(path)); }
 
 bool ToolDown(TfmMainForm& form, const char* name)
 {
@@ -58,6 +64,7 @@ bool StartProgramLink(const std::string& socketPath)
     navigation::ProgramInterfaceHooks& api = navigation::ProgramInterface();
     api.ReadClipboard = ReadClipboardText;
     api.WriteClipboard = WriteClipboardText;
+    api.WriteClipboardPath = WriteClipboardPath;
     // Without a listening server replies and notifications go nowhere and no client is there.
     api.SendApiReply = [](int code, const std::string& text) {
         if (server) server->Reply(code, text);
@@ -95,6 +102,7 @@ void StopProgramLink()
     api.HasClient = nullptr;
     api.ReadClipboard = nullptr;
     api.WriteClipboard = nullptr;
+    api.WriteClipboardPath = nullptr;
     server.reset();
 }
 

@@ -11,6 +11,13 @@ QString ToQString(const std::string& cp1252) { return QString::fromStdString(Cp1
 
 std::string FromQString(const QString& text) { return Utf8ToCp1252(text.toStdString()); }
 
+std::string FrameTextFromQString(const QString& text)
+{
+    std::string codePage, refused;
+    const std::string utf8 = text.toStdString();
+    return Utf8ToCp1252Exact(utf8, codePage, refused) ? codePage : utf8;
+}
+
 QString PathToQString(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
 
 std::string PathFromQString(const QString& path) { return QFile::encodeName(path).toStdString(); }

@@ -87,6 +87,7 @@ protected:
         api.SendApiNotification = [this](int code, const std::string& text) { notifications.emplace_back(code, text); };
         api.ReadClipboard = [this] { return clipboard; };
         api.WriteClipboard = [this](const std::string& text) { clipboard = text; };
+        api.WriteClipboardPath = [this](const std::string& path) { clipboard = path; };
     }
     void TearDown() override
     {

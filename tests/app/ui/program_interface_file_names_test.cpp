@@ -8,16 +8,27 @@
 #include "core/startup_state.h"
 #include "data/object_stores.h"
 #include "data/object_tables.h"
+#include "data/point_sets.h"
 #include "data/track_store.h"
 #include "navigation/moving_map_seams.h"
+#include "platform/api_paths.h"
+#include "platform/cp1252.h"
 #include "tests/support/api_raw_client.h"
+#include "tests/support/names_beyond_ascii.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/shown_path.h"
+#include "tests/support/trovim_ipc_run.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QProcess>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -37,17 +48,15 @@ void Pump() { QCoreApplication::processEvents(QEventLoop::AllEvents, 5); }
 
 void WriteBytes(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
-// A path as a text of the program: é and ø as their Windows-1252 bytes when no other letter
-// beyond ASCII is there; a Cyrillic letter, which the code page lacks, keeps the whole name
-// in UTF-8.
-std::string ClientForm(std::string utf8)
+bool InCodePage(const std::string& utf8)
 {
-    if (utf8.find("\xD0") != std::string::npos || utf8.find("\xD1") != std::string::npos) return utf8;
-    for (const auto& [from, to] : {std::pair<std::string, std::string>{"\xC3\xA9", "\xE9"}, {"\xC3\xB8", "\xF8"}})
-        for (auto at = utf8.find(from); at != std::string::npos; at = utf8.find(from, at + 1))
-            utf8.replace(at, from.size(), to);
-    return utf8;
+    std::string codePage, refused;
+    return platform::Utf8ToCp1252Exact(utf8, codePage, refused);
 }
+
+// A path as a text of the program, as a client sends it: in the code page where that holds
+// every letter; a letter it lacks (Cyrillic, say) keeps the whole text in UTF-8.
+std::string ClientText(const std::string& utf8) { return InCodePage(utf8) ? platform::Utf8ToCp1252(utf8) : utf8; }
 
 struct ProgramInterfaceFileNames : testsupport::DemoMapTest {
     void SetUp() override
@@ -119,6 +128,25 @@ int UsedWaypoints()
     return n;
 }
 
+bool IsAscii(const std::string& text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// The names of a folder's files: a command that took another name than the one sent leaves
+// a file here that the test did not name.
+std::set<std::string> FilesIn(const std::string& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+    return names;
+}
+
+// One point on the demo map.
+const char* const kPointFile =
+    "Trovimapper Point File Version 1.0\r\nWGS 84\r\nReserved 1\r\nReserved 2\r\n"
+    "0,16777215,3,8,1,1,\r\n  45.4321520, -29.6641990,   0,A,,,,0.0\r\n";
+
 TEST_F(ProgramInterfaceFileNames, FilesOpenAndSaveByTheirCodesAndRepliesGiveThePathsBack)
 {
     // One folder whose letters the code page holds, outside the program folder; one with
@@ -130,14 +158,14 @@ TEST_F(ProgramInterfaceFileNames, FilesOpenAndSaveByTheirCodesAndRepliesGiveTheP
         SCOPED_TRACE(folder);
         FillFolder(folder);
         // A file of the folder as the client names it.
-        const auto sent = [&folder](const std::string& name) { return ClientForm(folder + "/" + name); };
+        const auto sent = [&folder](const std::string& name) { return ClientText(folder + "/" + name); };
         ASSERT_EQ(sent("") == folder + "/", folder.find("\xD0") != std::string::npos);
 
         // The best map for a place on the demo map, in the folder named: the map's own name
         // back as the client writes it.
-        EXPECT_EQ(Command(6007, "45.3\t-29.5\t0\t" + ClientForm(folder)), std::vector<std::string>{sent("café.map")});
+        EXPECT_EQ(Command(6007, "45.3\t-29.5\t0\t" + ClientText(folder)), std::vector<std::string>{sent("café.map")});
         core::TheProgramFiles().MapFilePath = folder;
-        EXPECT_EQ(Command(6008, ""), std::vector<std::string>{ClientForm(folder)});
+        EXPECT_EQ(Command(6008, ""), std::vector<std::string>{ClientText(folder)});
 
         ASSERT_EQ(Command(101, sent("café.map")), std::vector<std::string>{"0"});
         EXPECT_EQ(core::TheMapSession().CurrentMapFile, folder + "/café.map");
@@ -187,12 +215,119 @@ TEST_F(ProgramInterfaceFileNames, FilesOpenAndSaveByTheirCodesAndRepliesGiveTheP
         EXPECT_TRUE(fs::exists(folder + "/posted.map"));
     }
     // The program folder comes back as the client would write it (its name holds Cyrillic).
-    EXPECT_EQ(Command(50, ""), std::vector<std::string>{ClientForm(core::TheProgramFiles().ProgramFolder)});
+    EXPECT_EQ(Command(50, ""), std::vector<std::string>{ClientText(core::TheProgramFiles().ProgramFolder)});
     client->Send(kPosted, 50, "");
     client->Send(kReadClipboard, 0, "");
     const auto clipboard = client->Receive(1);
     ASSERT_EQ(clipboard.size(), 1u);
-    EXPECT_EQ(clipboard[0].payload, ClientForm(core::TheProgramFiles().ProgramFolder));
+    EXPECT_EQ(clipboard[0].payload, ClientText(core::TheProgramFiles().ProgramFolder));
+}
+
+// Every name, in a folder of ASCII and in one of Cyrillic letters, sent as a client writes it
+// and as trovim-ipc sends it: each command reads and writes the file named, and no other.
+// Code-page bytes that parse as UTF-8 too ("CAFÉ–1" is C9 96, U+0256) are among them.
+TEST_F(ProgramInterfaceFileNames, EveryNameSentNamesTheFileTheCommandsUse)
+{
+    QTemporaryDir plainRoot{QDir::tempPath() + QStringLiteral("/trovim-ipc-names-XXXXXX")};
+    ASSERT_TRUE(plainRoot.isValid());
+    const std::string folders[] = {plainRoot.path().toStdString() + "/maps", Path("карты")};
+    struct Sender {
+        const char* who;
+        std::function<std::string(const std::string&)> form;
+    };
+    const Sender senders[] = {{"a code-page client", ClientText}, {"trovim-ipc", platform::PathToFrameText}};
+    for (const std::string& folder : folders) {
+        fs::create_directories(folder);
+        std::set<std::string> files;
+        for (const char* demo : {"demo.png", "demo.wpt", "demo.rte", "demo.plt"}) {
+            fs::copy_file(Path(std::string("demo/") + demo), folder + "/" + demo);
+            files.insert(demo);
+        }
+        const std::vector<std::string> drawn = testsupport::NamesBeyondAscii();
+        for (const std::string& name : std::set<std::string>(drawn.begin(), drawn.end())) {
+            const std::string file = folder + "/" + name;
+            fs::copy_file(Path("demo/demo.map"), file + ".map");
+            fs::copy_file(Path("demo/demo.plt"), file + ".plt");
+            fs::copy_file(Path("demo/demo.wpt"), file + ".wpt");
+            WriteBytes(file + ".pnt", kPointFile);
+            for (const char* extension : {".map", ".plt", ".wpt", ".pnt"}) files.insert(name + extension);
+            // A new name with a letter the code page lacks, beside the code-page reading of its
+            // bytes, is taken in the code page (trovim-ipc refuses to send it): no writes here.
+            const bool written = !IsAscii(folder) || InCodePage(name);
+            for (const Sender& sender : senders) {
+                SCOPED_TRACE(std::string(sender.who) + ": " + file);
+                const auto sent = [&](const std::string& extension) { return sender.form(file + extension); };
+                ASSERT_EQ(Command(101, sent(".map")), std::vector<std::string>{"0"});
+                EXPECT_EQ(core::TheMapSession().CurrentMapFile, file + ".map");
+                data::ClearTrack(2, false);
+                EXPECT_EQ(Command(120, "2\t" + sent(".plt")), std::vector<std::string>{"0"});
+                EXPECT_EQ(data::TrackTable[2].PointCount, 120);
+                data::ClearWaypoints(true);
+                EXPECT_EQ(Command(110, sent(".wpt")), std::vector<std::string>{"0"});
+                EXPECT_EQ(UsedWaypoints(), 5);
+                data::ClearPointSet(1, false);
+                EXPECT_EQ(Command(130, "1\t" + sent(".pnt")), std::vector<std::string>{"0"});
+                EXPECT_EQ(data::PointSetTable[1].PointCount, 1);
+                if (!written) continue;
+                EXPECT_EQ(Command(121, "2\t" + sent(" out.plt")), std::vector<std::string>{"0"});
+                EXPECT_EQ(LineCount(file + " out.plt"), LineCount(file + ".plt"));
+                EXPECT_EQ(Command(102, sent(" out.map")), std::vector<std::string>{"0"});
+                EXPECT_TRUE(fs::exists(file + " out.map"));
+                EXPECT_TRUE(dialogs.Texts().empty()) << testing::PrintToString(dialogs.Texts());
+                fs::remove(file + " out.plt");
+                fs::remove(file + " out.map");
+            }
+        }
+        EXPECT_EQ(FilesIn(folder), files);
+    }
+}
+
+// trovim-ipc in its default mode, in a folder of ASCII: code-page names whose bytes parse as
+// UTF-8 name the files given, a new name the program would read as another is refused with
+// nothing written, and the program folder comes back - reply and clipboard - in its letters.
+TEST_F(ProgramInterfaceFileNames, TrovimIpcNamesTheFilesItIsGiven)
+{
+    QTemporaryDir plain{QDir::tempPath() + QStringLiteral("/trovim-ipc-plain-XXXXXX")};
+    ASSERT_TRUE(plain.isValid());
+    const std::string folder = plain.path().toStdString();
+    for (const char* demo : {"demo.png", "demo.wpt", "demo.rte", "demo.plt"})
+        fs::copy_file(Path(std::string("demo/") + demo), folder + "/" + demo);
+    fs::copy_file(Path("demo/demo.map"), folder + "/CAFÉ–1.map");
+    fs::copy_file(Path("demo/demo.plt"), folder + "/JOSÉ’S.plt");
+    const auto ipc = [this](const QStringList& args) {
+        QProcess p;
+        return testsupport::RunTrovimIpc(p, QString::fromStdString(socket), args);
+    };
+    const auto in = [&folder](const std::string& name) { return QString::fromStdString(folder + "/" + name); };
+
+    testsupport::IpcRun run = ipc({"101", in("CAFÉ–1.map")});
+    EXPECT_EQ(run.out, "0\n") << run.err;
+    EXPECT_EQ(core::TheMapSession().CurrentMapFile, folder + "/CAFÉ–1.map");
+    run = ipc({"120", "2", in("JOSÉ’S.plt")});
+    EXPECT_EQ(run.out, "0\n") << run.err;
+    EXPECT_EQ(data::TrackTable[2].PointCount, 120);
+    for (const char* written : {"JOSÉ’S copy.plt", "Fluß–out.plt"})
+        EXPECT_EQ(ipc({"121", "2", in(written)}).out, "0\n");
+    EXPECT_EQ(ipc({"102", in("Zone Ö–1.map")}).out, "0\n");
+    EXPECT_TRUE(dialogs.Texts().empty()) << testing::PrintToString(dialogs.Texts());
+    const std::set<std::string> files = {"demo.png",   "demo.wpt",        "demo.rte",     "demo.plt",    "CAFÉ–1.map",
+                                         "JOSÉ’S.plt", "JOSÉ’S copy.plt", "Fluß–out.plt", "Zone Ö–1.map"};
+    EXPECT_EQ(FilesIn(folder), files);
+
+    run = ipc({"121", "2", in("маршрут.plt")});
+    EXPECT_EQ(run.exit, 1);
+    EXPECT_NE(run.err.find("not in the Windows-1252 code page"), std::string::npos) << run.err;
+    EXPECT_EQ(FilesIn(folder), files);
+    // Where the folder's name tells the readings apart, the same name is written.
+    fs::create_directories(Path("маршруты"));
+    EXPECT_EQ(ipc({"121", "2", QString::fromStdString(Path("маршруты/маршрут.plt"))}).out, "0\n");
+    EXPECT_EQ(FilesIn(Path("маршруты")), std::set<std::string>{"маршрут.plt"});
+
+    const std::string programFolder = core::TheProgramFiles().ProgramFolder;
+    EXPECT_EQ(ipc({"50"}).out, programFolder + "\n");
+    EXPECT_EQ(ipc({"--post", "50"}).exit, 0);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8(programFolder.c_str()));
+    EXPECT_EQ(ipc({"--clip-get"}).out, programFolder + "\n");
 }
 
 // A track file that cannot be read is a failing command: its message names the file in
@@ -200,13 +335,13 @@ TEST_F(ProgramInterfaceFileNames, FilesOpenAndSaveByTheirCodesAndRepliesGiveTheP
 TEST_F(ProgramInterfaceFileNames, ATrackThatCannotBeReadIsNoSuccess)
 {
     const std::string missing = Path("нет é/t1.plt");
-    EXPECT_TRUE(Command(120, "1\t" + ClientForm(missing)).empty());
+    EXPECT_TRUE(Command(120, "1\t" + ClientText(missing)).empty());
     ASSERT_EQ(dialogs.Texts().size(), 1u);
     EXPECT_EQ(dialogs.Texts()[0], "Cannot open file " + ShownInMessage(missing));
     // The same file where it can be read.
     fs::create_directories(Path("нет é"));
     fs::copy_file(Path("demo/demo.plt"), missing);
-    EXPECT_EQ(Command(120, "1\t" + ClientForm(missing)), std::vector<std::string>{"0"});
+    EXPECT_EQ(Command(120, "1\t" + ClientText(missing)), std::vector<std::string>{"0"});
     EXPECT_EQ(data::TrackTable[1].PointCount, 120);
 }
 

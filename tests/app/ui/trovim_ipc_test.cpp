@@ -7,6 +7,7 @@
 #include "core/startup_state.h"
 #include "navigation/moving_map_seams.h"
 #include "navigation/placed_symbols.h"
+#include "tests/support/trovim_ipc_run.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -14,18 +15,15 @@
 #include <QEventLoop>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
 
+using testsupport::FinishTrovimIpc;
+using testsupport::IpcRun;
+
 // Name and label of each placed symbol.
 using NamesAndLabels = std::vector<std::pair<std::string, std::string>>;
-
-struct IpcRun {
-    int exit = -1;
-    std::string out, err;
-};
 
 struct TrovimIpcTest : ::testing::Test {
     void SetUp() override
@@ -50,29 +48,10 @@ struct TrovimIpcTest : ::testing::Test {
         for (std::size_t n = 1; n < list.size(); ++n) symbols.emplace_back(list[n].Name, list[n].LabelText);
         return symbols;
     }
-    // Runs the tool while the program's event loop turns.
-    IpcRun Start(QProcess& p, const QStringList& args, const QByteArray& input = {})
-    {
-        p.start(TROVIM_IPC_PROGRAM, QStringList{"--socket", path} + args);
-        EXPECT_TRUE(p.waitForStarted());
-        if (!input.isEmpty()) p.write(input);
-        p.closeWriteChannel();
-        return Finish(p);
-    }
-    static IpcRun Finish(QProcess& p)
-    {
-        // The program's event loop turns until the tool has ended; the timer only ends a
-        // tool that hangs.
-        QEventLoop loop;
-        QObject::connect(&p, &QProcess::finished, &loop, &QEventLoop::quit);
-        QTimer::singleShot(20000, &loop, &QEventLoop::quit);
-        if (p.state() != QProcess::NotRunning) loop.exec();
-        return {p.exitCode(), p.readAllStandardOutput().toStdString(), p.readAllStandardError().toStdString()};
-    }
     IpcRun Ipc(const QStringList& args, const QByteArray& input = {})
     {
         QProcess p;
-        return Start(p, args, input);
+        return testsupport::RunTrovimIpc(p, path, args, input);
     }
 
     QTemporaryDir dir;
@@ -140,7 +119,7 @@ TEST_F(TrovimIpcTest, ExitStatusAndRefusals)
 
     QProcess p;
     p.start(TROVIM_IPC_PROGRAM, {"--socket", dir.path() + "/nobody", "51"});
-    const IpcRun none = Finish(p);
+    const IpcRun none = FinishTrovimIpc(p);
     EXPECT_EQ(none.exit, 1);
     EXPECT_NE(none.err.find("no program answers"), std::string::npos);
     EXPECT_EQ(Ipc({"--post"}).exit, 1);  // usage
@@ -175,7 +154,7 @@ TEST_F(TrovimIpcTest, ListenPrintsNotifications)
     ASSERT_TRUE(navigation::ProgramInterface().HasClient());
     app::SendClickNotification(160, "map_click \t1 \t2 \t\r\n");
     navigation::ProgramInterface().SendApiNotification(356, "12,5\t");
-    const IpcRun run = Finish(p);
+    const IpcRun run = FinishTrovimIpc(p);
     EXPECT_EQ(run.exit, 0);
     // Registering answered nothing: only the two notifications are printed.
     EXPECT_EQ(run.out, "160\tmap_click \t1 \t2 \t\n356\t12,5\t\n");

@@ -1,0 +1,48 @@
+// The program interface's path fields: the readings of a field's text settled by the disk.
+#include "platform/api_paths.h"
+
+#include "platform/cp1252.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+bool OnDisk(const std::string& path)
+{
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0;
+}
+
+bool FolderOnDisk(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    struct stat info {};
+    return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+}  // namespace
+
+std::string PathFromFrameText(const std::string& text)
+{
+    const std::vector<std::string> readings = PathReadings(text);
+    if (readings.size() == 1) return readings.front();
+    if (const auto named = std::find_if(readings.begin(), readings.end(), OnDisk); named != readings.end())
+        return *named;
+    const auto placed = std::count_if(readings.begin(), readings.end(), FolderOnDisk);
+    if (placed == 1) return *std::find_if(readings.begin(), readings.end(), FolderOnDisk);
+    return placed > 1 ? Cp1252ToUtf8(text) : readings.front();
+}
+
+std::string PathToFrameText(const std::string& path)
+{
+    return PathToFieldText(
+        path, [](const std::string& text) { return text; }, PathFromFrameText);
+}
+
+}  // namespace platform

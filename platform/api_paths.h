@@ -1,0 +1,27 @@
+// Paths in the program interface's frames, read alike by the program and by trovim-ipc. A
+// frame's text is the program's code page; a name with a letter the code page lacks comes in
+// UTF-8. Code-page bytes can also parse as UTF-8 ("CAFÉ–1" is C9 96, U+0256, there), so the
+// file system settles which name a field means.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// The path a frame's field names, of its readings (PathReadings) taken in this order:
+//  1. the first that names something on the disk - a file to read is found by any of them;
+//  2. the only one whose folder is there - where a file is to be written;
+//  3. where the folders of more than one are there, the code page: the frame's text as the
+//     clients of the interface write it, so a code-page name keeps its letters (a name with
+//     letters the code page lacks is then told apart only by its folder or its file);
+//  4. where no folder is there, the first, as the file readers take the text.
+std::string PathFromFrameText(const std::string& text);
+
+// A path as a frame's field holds it: the code page where the program reads that back as the
+// path, else UTF-8, else the path's own bytes (PathToFieldText). Where the program reads no
+// form back as the path (a new file whose name holds a letter the code page lacks, in a folder
+// that does not tell the readings apart), the result reads as another path: the caller
+// checks with PathFromFrameText.
+std::string PathToFrameText(const std::string& path);
+
+}  // namespace platform
