@@ -232,7 +232,12 @@ std::string GetWordField(const std::string& line, int code, const std::string& d
 
 // ---------------------------------------------------------------- numbers
 
-bool TryTextToFloat(const std::string& text, double& value)
+namespace {
+
+enum class LeadingNumber { Read, None, Overflow };
+
+// The number at the text's start, as TextToFloat reads it; value 0 when there is none.
+LeadingNumber ReadLeadingNumber(const std::string& text, double& value)
 {
     std::string s = CommaToPoint(TrimBlanks(text));
     std::size_t i = 0;
@@ -260,7 +265,7 @@ bool TryTextToFloat(const std::string& text, double& value)
     }
     if (!anyDigit) {
         value = 0.0;
-        return true;
+        return LeadingNumber::None;
     }
     long exponent = 0;
     if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
@@ -283,12 +288,30 @@ bool TryTextToFloat(const std::string& text, double& value)
     if (ec == std::errc::result_out_of_range) {
         // Tell an underflow (reads as 0) from an overflow (an error).
         const long magnitude = nonZeroSeen ? (intDigits > 0 ? intDigits : -leadingFractionZeros) + exponent : 0;
-        if (magnitude > 0) return false;
+        if (magnitude > 0) return LeadingNumber::Overflow;
         parsed = 0.0;
     } else if (ec != std::errc()) {
         parsed = 0.0;
     }
     value = negative ? -parsed : parsed;
+    return LeadingNumber::Read;
+}
+
+}  // namespace
+
+bool TryTextToFloat(const std::string& text, double& value)
+{
+    double read = 0.0;
+    if (ReadLeadingNumber(text, read) == LeadingNumber::Overflow) return false;
+    value = read;
+    return true;
+}
+
+bool TryTextToNumber(const std::string& text, double& value)
+{
+    double read = 0.0;
+    if (ReadLeadingNumber(text, read) != LeadingNumber::Read) return false;
+    value = read;
     return true;
 }
 

@@ -66,6 +66,10 @@ std::string GetWordField(const std::string& line, int code, const std::string& d
 double TextToFloat(const std::string& text);
 // As TextToFloat, but false (value untouched) when the number overflows.
 bool TryTextToFloat(const std::string& text, double& value);
+// As TryTextToFloat, but false also when the text holds no number at its start (empty, a
+// lone sign or point, a word): for a box whose text is a value, which is refused rather
+// than read as 0.
+bool TryTextToNumber(const std::string& text, double& value);
 // Strict integer conversion: optional leading blanks, sign, decimal digits or "$"/"0x"
 // hexadecimal; nothing may follow. False when the text is no integer or out of range.
 bool TryStrToInt(const std::string& text, int& value);

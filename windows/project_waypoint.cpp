@@ -135,7 +135,11 @@ std::string ProjectNewPoint(const ProjectRequest& request)
         Inform("Distance not specified");
         return {};
     }
-    double bearing = core::TextToFloat(request.Bearing);
+    double bearing = 0;
+    if (!core::TryTextToNumber(request.Bearing, bearing)) {
+        Inform("Bearing not specified");
+        return {};
+    }
     if (StartsWith(request.TrueOrMag, core::ResourceString("Mag"))) {
         bearing = geodesy::MagneticToTrueBearing(bearing, lat, lon, data::ManualMagneticVariation());
         if (bearing == core::Unknown) {

@@ -18,22 +18,36 @@ bool IsTypedDecimalSign(QChar typed, QChar localeSign)
     return typed == u'.' || typed == u',' || typed == QChar(0x066B) || typed == localeSign;
 }
 
-QChar FilterPictureChar(const QString& picture, QChar typed, QChar localeSign, bool allPictures)
+QChar NumberCharOf(char32_t typed, QChar localeSign, bool decimals)
 {
-    if (typed.unicode() < 32) return typed;
-    const char16_t c = typed.unicode();
-    const bool digit = c >= u'0' && c <= u'9';
-    const bool sign = c == u'+' || c == u'-';
-    // What the box shows is what its reader reads: one decimal sign, the program's.
-    const QChar decimal = IsTypedDecimalSign(typed, localeSign) ? ProgramDecimalSign() : QChar();
-    if (picture == QLatin1String("numeric")) return digit || sign ? typed : decimal;
-    if (picture == QLatin1String("uppercase")) return c >= u'a' && c <= u'z' ? QChar(c - 32) : typed;
-    if (!allPictures) return typed;
-    if (picture == QLatin1String("integer")) return digit || sign ? typed : QChar();
-    if (picture == QLatin1String("posint")) return digit ? typed : QChar();
-    if (picture == QLatin1String("posfloat")) return digit ? typed : decimal;
-    if (picture == QLatin1String("posfloatspace")) return digit || c == u' ' ? typed : decimal;
-    return typed;
+    // Nd only: digitValue() also gives a value to superscripts and other number forms.
+    if (QChar::category(typed) == QChar::Number_DecimalDigit) {
+        const int value = QChar::digitValue(typed);
+        return value >= 0 && value <= 9 ? QChar(u'0' + value) : QChar();
+    }
+    const bool decimalSign = typed <= 0xFFFF && IsTypedDecimalSign(QChar(char16_t(typed)), localeSign);
+    return decimals && decimalSign ? ProgramDecimalSign() : QChar();
+}
+
+QString FilterPictureChar(const QString& picture, char32_t typed, QChar localeSign, bool allPictures)
+{
+    const QString asTyped = QString::fromUcs4(&typed, 1);
+    if (typed < 32) return asTyped;
+    // What the box shows is what its reader reads: ASCII digits and one decimal sign, the
+    // program's.
+    const auto number = [&](bool decimals) {
+        const QChar kept = NumberCharOf(typed, localeSign, decimals);
+        return kept.isNull() ? QString() : QString(kept);
+    };
+    const bool sign = typed == u'+' || typed == u'-';
+    if (picture == QLatin1String("numeric")) return sign ? asTyped : number(true);
+    if (picture == QLatin1String("uppercase")) return typed >= u'a' && typed <= u'z' ? asTyped.toUpper() : asTyped;
+    if (!allPictures) return asTyped;
+    if (picture == QLatin1String("integer")) return sign ? asTyped : number(false);
+    if (picture == QLatin1String("posint")) return number(false);
+    if (picture == QLatin1String("posfloat")) return number(true);
+    if (picture == QLatin1String("posfloatspace")) return typed == u' ' ? asTyped : number(true);
+    return asTyped;
 }
 
 QChar LocaleDecimalSeparator()
@@ -66,10 +80,14 @@ bool HandlePictureKey(QWidget* control, const QString& picture, bool allPictures
         return true;
     }
     const QString text = event->text();
-    if (text.size() != 1) return false;
-    const QChar kept = FilterPictureChar(picture, text.at(0), LocaleDecimalSeparator(), allPictures);
-    if (kept.isNull()) return true;
-    if (kept != text.at(0)) replacement = kept;
+    if (text.isEmpty()) return false;
+    // Character by character: a key may type one outside the BMP (a surrogate pair), or an
+    // input method several at once.
+    QString kept;
+    const QChar localeSign = LocaleDecimalSeparator();
+    for (char32_t typed : text.toUcs4()) kept += FilterPictureChar(picture, typed, localeSign, allPictures);
+    if (kept.isEmpty()) return true;
+    if (kept != text) replacement = kept;
     return false;
 }
 

@@ -19,11 +19,18 @@ QChar ProgramDecimalSign();
 // (U+066B) and the system locale's own sign (localeSign).
 bool IsTypedDecimalSign(QChar typed, QChar localeSign);
 
-// What a picture does with one typed character: the character to enter, or a null QChar
-// when it is dropped. Control characters always pass. The number pictures ("numeric",
-// "posfloat", "posfloatspace") take a typed decimal sign (IsTypedDecimalSign) as the
-// program's. allPictures false: only "numeric" and "uppercase" filter (the combo boxes' rule).
-QChar FilterPictureChar(const QString& picture, QChar typed, QChar localeSign, bool allPictures = true);
+// A typed character as the program's number boxes take it: a decimal digit of any script
+// as its ASCII digit (Devanagari '१', Extended Arabic-Indic '۱', full-width '１' ... as '1';
+// a superscript or a circled number is no decimal digit) and, where the box takes decimals,
+// a typed decimal sign (IsTypedDecimalSign) as the program's; a null QChar for any other
+// character.
+QChar NumberCharOf(char32_t typed, QChar localeSign, bool decimals);
+
+// What a picture does with one typed character: the text to enter, empty when it is
+// dropped. Control characters always pass. The number pictures ("numeric", "integer",
+// "posint", "posfloat", "posfloatspace") take digits and decimal signs as NumberCharOf
+// gives them. allPictures false: only "numeric" and "uppercase" filter (the combo boxes' rule).
+QString FilterPictureChar(const QString& picture, char32_t typed, QChar localeSign, bool allPictures = true);
 // The decimal sign of the system locale ('.' when it is longer than one character).
 QChar LocaleDecimalSeparator();
 

@@ -21,6 +21,16 @@ bool TakesDecimals(const QObject* box)
     return edit && qobject_cast<const QDoubleValidator*>(edit->validator());
 }
 
+// A box whose text is read as a number: a spin box (dates and times aside, which keep the
+// user's form), a line edit with a number validator, or a box marked as a decimal box.
+bool TakesNumbers(const QObject* box)
+{
+    if (qobject_cast<const QDateTimeEdit*>(box)) return false;
+    if (qobject_cast<const QAbstractSpinBox*>(box) || TakesDecimals(box)) return true;
+    const auto* edit = qobject_cast<const QLineEdit*>(box);
+    return edit && qobject_cast<const QIntValidator*>(edit->validator());
+}
+
 void UseProgramNumbers(QObject* box)
 {
     if (qobject_cast<QDateTimeEdit*>(box)) return;  // a date keeps the user's form
@@ -65,13 +75,18 @@ bool NumberBoxRule::eventFilter(QObject* watched, QEvent* event)
         UseProgramNumbers(watched);
         return false;
     }
-    if (event->type() != QEvent::KeyPress || !TakesDecimals(watched)) return false;
+    if (event->type() != QEvent::KeyPress || !TakesNumbers(watched)) return false;
     auto* key = static_cast<QKeyEvent*>(event);
     const QString text = key->text();
-    const QChar program = ProgramDecimalSign();
-    if (text.size() != 1 || text.at(0) == program || !IsTypedDecimalSign(text.at(0), LocaleDecimalSeparator()))
-        return false;
-    QKeyEvent changed(key->type(), key->key(), key->modifiers(), QString(program), key->isAutoRepeat(), key->count());
+    const bool decimals = TakesDecimals(watched);
+    const QChar localeSign = LocaleDecimalSeparator();
+    QString program;
+    for (char32_t typed : text.toUcs4()) {
+        const QChar number = NumberCharOf(typed, localeSign, decimals);
+        program += number.isNull() ? QString::fromUcs4(&typed, 1) : QString(number);
+    }
+    if (program == text) return false;
+    QKeyEvent changed(key->type(), key->key(), key->modifiers(), program, key->isAutoRepeat(), key->count());
     QCoreApplication::sendEvent(watched, &changed);
     event->setAccepted(changed.isAccepted());
     return true;

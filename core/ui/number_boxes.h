@@ -1,9 +1,10 @@
 // The program's number boxes beside its picture edits: spin boxes and line edits with a
 // number validator show and read numbers in the program's form, whatever the user's locale
-// (C digits, the program's decimal sign, no digit groups), and take a decimal sign typed
-// the locale's way as the program's, as the picture edits do (core/ui/input_pictures.h).
-// Without it Qt's boxes follow the locale on their own: a German "0,5" or an Arabic
-// "٠٫٥" shown, and a typed "." taken for a digit group, where the program reads "0.5".
+// (C digits, the program's decimal sign, no digit groups), and take a digit of any script
+// and a decimal sign typed the locale's way as the program's, as the picture edits do
+// (core/ui/input_pictures.h). Without it Qt's boxes follow the locale on their own: a
+// German "0,5" or an Arabic "٠٫٥" shown, and a typed "." taken for a digit group, where the
+// program reads "0.5".
 #pragma once
 
 #include <QLocale>
@@ -23,9 +24,10 @@ void MarkDecimalBox(QObject& box);
 
 // Installed on the application by the program's application object for as long as it
 // lives: every spin box (dates and times aside) and every line edit's number validator
-// takes ProgramNumberLocale when the box is first polished, and a decimal sign typed into
-// a decimal spin box, a line edit with a QDoubleValidator or a box marked as a decimal box
-// enters the program's.
+// takes ProgramNumberLocale when the box is first polished; a digit of any script typed
+// into such a box or a box marked as a decimal box enters as its ASCII digit, and a decimal
+// sign typed into a decimal spin box, a line edit with a QDoubleValidator or a box marked
+// as a decimal box as the program's (NumberCharOf).
 class NumberBoxRule final : public QObject {
 public:
     NumberBoxRule();

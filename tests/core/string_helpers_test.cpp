@@ -94,6 +94,29 @@ TEST(Numbers, TextToFloatAndStrictIntegers)
     }
 }
 
+// A box's value: the lenient reader's number, but a text without one is refused where the
+// lenient reader gives 0, and so is an overflow.
+TEST(Numbers, ValueReaderRefusesATextWithoutANumber)
+{
+    const struct {
+        const char* text;
+        double value;
+    } numbers[] = {{"0", 0}, {" -0,5 ", -0.5}, {"-.5", -0.5}, {"12abc", 12}, {"1e3", 1000}, {"1e-400", 0}};
+    for (const auto& n : numbers) {
+        double value = 99;
+        EXPECT_TRUE(core::TryTextToNumber(n.text, value)) << n.text;
+        EXPECT_EQ(value, n.value) << n.text;
+    }
+    for (const char* none : {"", "  ", ".", ",", "-", "+", "-.", "+,", "e5", "abc", ". 5", "1e999"}) {
+        double value = 99;
+        EXPECT_FALSE(core::TryTextToNumber(none, value)) << none;
+        EXPECT_EQ(value, 99) << none;  // untouched
+    }
+    double lenient = 99;  // file fields rely on 0 for a field without a number
+    EXPECT_TRUE(core::TryTextToFloat(".", lenient));
+    EXPECT_EQ(lenient, 0);
+}
+
 TEST(Numbers, FormattingRoundsHalfAwayFromZero)
 {
     const char saved = core::DecimalSeparatorChar;

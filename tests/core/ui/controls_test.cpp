@@ -124,14 +124,12 @@ TEST(InputPictures, TypedCharactersPassByPicture)
     };
     for (const Case& c : cases) {
         QString kept;
-        for (QChar ch : QString(c.typed)) {
-            const QChar out = core::FilterPictureChar(c.picture, ch, c.separator, c.allPictures);
-            if (!out.isNull()) kept += out;
-        }
+        for (char32_t ch : QString(c.typed).toUcs4())
+            kept += core::FilterPictureChar(c.picture, ch, c.separator, c.allPictures);
         EXPECT_EQ(kept, QString(c.kept)) << c.picture << " " << c.typed;
     }
-    EXPECT_EQ(core::FilterPictureChar("uppercase", QChar(0xE4), '.'), QChar(0xE4));  // only a..z change
-    EXPECT_EQ(core::FilterPictureChar("posint", QChar(8), '.'), QChar(8));          // Backspace passes
+    EXPECT_EQ(core::FilterPictureChar("uppercase", 0xE4, '.'), QChar(0xE4));  // only a..z change
+    EXPECT_EQ(core::FilterPictureChar("posint", 8, '.'), QChar(8));          // Backspace passes
 }
 
 TEST(InputPictures, EditFiltersTypingNotPastingAndEnterSkipsButtons)
