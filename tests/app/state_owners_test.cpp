@@ -29,6 +29,18 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kNoReset = "No reset:";
 
+bool IsWordChar(char c);
+
+// A quote after a letter or digit separates digits (1'000), unless the letters before it are
+// a character literal's prefix (u'.', U'x', L'x', u8'x').
+bool OpensCharLiteral(const std::string& text, std::size_t at)
+{
+    std::size_t start = at;
+    while (start > 0 && IsWordChar(text[start - 1])) --start;
+    const std::string_view word(text.data() + start, at - start);
+    return word.empty() || word == "u" || word == "U" || word == "L" || word == "u8";
+}
+
 // The source with comments, literals and preprocessor lines blanked to spaces, at the
 // same places (a literal keeps its quotes), so that a place in it is a place in the source.
 std::string Blanked(const std::string& text)
@@ -67,7 +79,7 @@ std::string Blanked(const std::string& text)
                 continue;
             }
         }
-        if (c == '"' || (c == '\'' && (i == 0 || !std::isalnum(static_cast<unsigned char>(text[i - 1]))))) {
+        if (c == '"' || (c == '\'' && OpensCharLiteral(text, i))) {
             std::size_t j = i + 1;
             while (j < n && text[j] != c) j += text[j] == '\\' ? 2 : 1;
             blank(i + 1, j);
