@@ -504,12 +504,10 @@ void RestoreFromCopy(bool names)
     }
 }
 
-}  // namespace
-
-bool SaveFeature(FeatureEditState& state)
+// Cuts the edited feature into each of the cells and writes their blocks; track 1 or point
+// set 1 holds the whole edit again afterwards.
+bool SaveClippedCells(FeatureEditState& state, std::vector<PreparedCell> cells)
 {
-    const data::BusyCursor busy;
-    if (state.FeatureKind == kAreaKind) return SaveCurrentCell(state);
     const bool names = state.FeatureKind == kNameKind;
     if (names) {
         if (!ClaimScratchPointSet(state, kSaveCopy) || !ClaimScratchPointSet(state, 75)) return false;
@@ -524,8 +522,6 @@ bool SaveFeature(FeatureEditState& state)
     }
     const int keepRow = state.FeatureRow, keepCol = state.FeatureCol;
     const RegionGrid grid = state.Grid();
-    std::vector<PreparedCell> cells;
-    ForNeighbourhood(state, grid, keepRow, keepCol, [&](int r, int c) { cells.push_back({r, c, {}, {}}); });
 
     // Every cell is cut and encoded first, so that a cell the format cannot carry stops the
     // save before any file is changed.
@@ -561,6 +557,34 @@ bool SaveFeature(FeatureEditState& state)
     data::StoreStatus().SetStatusText(1, "");
     data::StoreMapView().RepaintMap();
     return ok;
+}
+
+}  // namespace
+
+bool SaveFeature(FeatureEditState& state)
+{
+    const data::BusyCursor busy;
+    if (state.FeatureKind == kAreaKind) return SaveCurrentCell(state);
+    std::vector<PreparedCell> cells;
+    ForNeighbourhood(state, state.Grid(), state.FeatureRow, state.FeatureCol, [&](int r, int c) {
+        cells.push_back({r, c, {}, {}});
+    });
+    return SaveClippedCells(state, std::move(cells));
+}
+
+bool SaveFeatureCurrentCell(FeatureEditState& state)
+{
+    const data::BusyCursor busy;
+    if (state.FeatureKind == kAreaKind) return SaveCurrentCell(state);
+    return SaveClippedCells(state, {{state.FeatureRow, state.FeatureCol, {}, {}}});
+}
+
+bool FeatureLoadedFromCurrentCellOnly(const FeatureEditState& state)
+{
+    if (state.FeatureKind == kAreaKind) return true;
+    int cells = 0;
+    ForNeighbourhood(state, state.Grid(), state.FeatureRow, state.FeatureCol, [&cells](int, int) { ++cells; });
+    return cells == 1;
 }
 
 bool ProcessAllCells(FeatureEditState& state, int listRow, const FeatureListRow& row)

@@ -56,11 +56,17 @@ bool OpenFeatureForEdit(FeatureEditState& state, int listRow, const FeatureListR
 bool ToggleFeatureView(FeatureEditState& state, int listRow, const FeatureListRow& row);
 // The current feature's data file at the cell, decoded into the track.
 void ShowEncodedCell(FeatureEditState& state, int track, int row, int col);
-// Writes track 1 or point set 1 as the current cell (and its companion for lines and areas).
+// Writes track 1 or point set 1, whole, as the current cell (and its companion for lines and
+// areas): for an area, or a feature already cut to that cell.
 bool SaveCurrentCell(FeatureEditState& state);
 // Writes the edited feature back over its neighbourhood; false when nothing or not all was
 // written (the user has been told why).
 bool SaveFeature(FeatureEditState& state);
+// Writes the edited feature's part in the current cell alone, as SaveFeature writes that cell.
+bool SaveFeatureCurrentCell(FeatureEditState& state);
+// The edited feature came from the current cell alone (an area, or no neighbour inside the
+// grid), so that writing that cell writes all of it.
+bool FeatureLoadedFromCurrentCellOnly(const FeatureEditState& state);
 // Writes track 1 into every cell of the row's region.
 bool ProcessAllCells(FeatureEditState& state, int listRow, const FeatureListRow& row);
 

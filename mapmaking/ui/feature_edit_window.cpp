@@ -332,8 +332,9 @@ void TfmMapCreate::bCheckClick()
 {
     FeatureEditState& state = FeatureEdit();
     if (ui->bCheck->isChecked()) {
-        // A cell that could not be saved (the user has been told why) leaves the changes unsaved.
-        if (SaveCurrentCell(state)) state.FeatureTrackSaved = true;
+        // Only the current cell is written: changes in the neighbours stay unsaved, and so do
+        // all of them when the cell could not be saved (the user has been told why).
+        if (SaveFeatureCurrentCell(state) && FeatureLoadedFromCurrentCellOnly(state)) state.FeatureTrackSaved = true;
         if (ClaimScratchTrack(state, 7)) {
             data::ClearTrack(7, false);
             ShowEncodedCell(state, 7, state.FeatureRow, state.FeatureCol);
