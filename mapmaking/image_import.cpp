@@ -328,17 +328,21 @@ void NameFromMetadata(ImageImport& im)
     TImageGeoref& g = im.g;
     if (core::IsBlank(g.ScaleText) && im.metadataName.size() >= 2 && platform::IsAsciiDigit(im.metadataName[1]))
         g.ScaleText = ScaleFromLetter(core::UpperCaseText(im.metadataName.substr(0, 1))[0]);
-    const std::string safeTitle = core::Truncated(MakeSafeFileName(g.Title), 40);
+    // The map file is named in the file system's letters: the metadata's title and scale are
+    // text, the metadata file's own name a path; each part is cut between letters.
+    const std::string safeTitle = platform::CutPathName(MakeSafeFileName(platform::TextAsPath(g.Title)), 40);
+    std::string scaleName;
     if (core::IsBlank(g.ScaleText)) {
         g.Title += " (" + im.baseName + ")";
-        g.ScaleText = core::Truncated(im.metadataName, 20);
+        scaleName = platform::CutPathName(im.metadataName, 20);
     } else {
         g.ScaleText = core::Truncated(" (" + g.ScaleText + ")", 20);
         g.Title += g.ScaleText + " (" + im.baseName + ")";
+        scaleName = platform::TextAsPath(g.ScaleText);
     }
     if (!core::IsBlank(safeTitle))
         im.mapFile =
-            MapFileFolderOrProgram(im.mapFolder) + "/" + safeTitle + core::BlankFileNameBreaks(g.ScaleText) + ".map";
+            MapFileFolderOrProgram(im.mapFolder) + "/" + safeTitle + core::BlankFileNameBreaks(scaleName) + ".map";
     if (im.titleKnown) core::TheMapSession().MapName = core::Truncated(g.Title, 50);
 }
 

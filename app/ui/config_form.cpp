@@ -28,6 +28,7 @@
 #include "platform/com_ports.h"
 #include "platform/profile_file.h"
 #include "platform/ui/mounted_volumes.h"
+#include "platform/ui/path_controls.h"
 #include "platform/ui/qt_text.h"
 #include "windows/route_editor.h"
 #include "windows/ui/icons_window.h"
@@ -406,7 +407,7 @@ void TfmConfig::FormCreate()
     }
     // Beside the port numbers, the serial devices of this machine by their paths.
     for (const char* name : {"configComPort", "cfgapComPort"})
-        for (const std::string& device : platform::ListSerialDevices()) findChild<QComboBox*>(name)->addItem(platform::PathToQString(device));
+        for (const std::string& device : platform::ListSerialDevices()) platform::AddPathItem(*findChild<QComboBox*>(name), device);
     for (const char* name : kDatumBoxes) {
         auto* box = findChild<QComboBox*>(name);
         for (int i = 0; i <= geodesy::DatumCount; ++i) box->addItem(Q(geodesy::DatumTable[i].Name));
@@ -491,7 +492,7 @@ void TfmConfig::CollectBoxes()
         if (auto* combo = findChild<QComboBox*>(t.control)) {
             // A stored text that no item of a list matches stays as it was read.
             if (combo->isEditable() || combo->currentIndex() >= 0)
-                b.*t.box = t.path ? platform::PathFromQString(combo->currentText()) : S(combo->currentText());
+                b.*t.box = t.path ? platform::CurrentPath(*combo) : S(combo->currentText());
         } else if (auto* path = findChild<core::TPathEditLabel*>(t.control)) {
             b.*t.box = path->Path();
         } else {

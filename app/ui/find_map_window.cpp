@@ -32,6 +32,7 @@
 #include "mapview/ui/index_map_window.h"
 #include "navigation/map_change.h"
 #include "platform/dialogs.h"
+#include "platform/ui/path_controls.h"
 #include "platform/ui/qt_text.h"
 
 namespace app {
@@ -203,7 +204,7 @@ void TfmGetMap1::RunMapSearch(const std::string& loadedMapFile)
     query.lat = lat_;
     query.lon = lon_;
     query.onListed = [this](const std::string& entry, int countInFile) {
-        MapList->addItem(platform::PathToQString(entry));
+        platform::AddPathItem(*MapList, entry);
         if (countInFile == 2 && !isVisible()) {
             show();
             hourglass_.reset();
@@ -216,7 +217,7 @@ std::string TfmGetMap1::SelectedMapPath() const
 {
     const QListWidgetItem* item = MapList->currentItem();
     if (item == nullptr) return {};
-    std::string entry = platform::PathFromQString(item->text());
+    std::string entry = platform::ItemPath(*item);
     if (!entry.empty() && entry[0] == '.') entry.erase(0, 3);  // "../sub/name.map"
     return core::AddTrailingBackslash(searchFolder_) + entry;
 }

@@ -4,6 +4,7 @@
 #include "core/ui/input_pictures.h"
 #include "core/ui/shown_items.h"
 #include "platform/dialogs.h"
+#include "platform/ui/path_controls.h"
 #include "platform/ui/qt_text.h"
 
 #include <QAction>
@@ -159,9 +160,9 @@ TPathEditLabel::TPathEditLabel(QWidget* parent, bool folder, bool fullPlacement)
     connect(BrowseButton, &QAction::triggered, this, [this] { Browse(); });
 }
 
-std::string TPathEditLabel::Path() const { return platform::PathFromQString(text()); }
+std::string TPathEditLabel::Path() const { return platform::ShownPath(*this); }
 
-void TPathEditLabel::SetPath(const std::string& path) { setText(platform::PathToQString(path)); }
+void TPathEditLabel::SetPath(const std::string& path) { platform::ShowPath(*this, path); }
 
 void TPathEditLabel::Browse()
 {

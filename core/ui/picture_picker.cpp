@@ -2,14 +2,14 @@
 #include "core/ui/picture_picker.h"
 
 #include "core/exception_handler.h"
+#include "core/ui/folder_bitmaps.h"
 #include "core/ui/form_place.h"
 #include "core/globals.h"
 #include "core/picture_fit.h"
 #include "core/settings_store.h"
-#include "platform/ui/qt_text.h"
+#include "platform/ui/path_controls.h"
 
 #include <QCloseEvent>
-#include <QDir>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QListWidget>
@@ -58,12 +58,8 @@ TPicturePicker::TPicturePicker(QWidget* parent, const std::string& folder, int c
     if (!placeSection_.empty()) {
         RestoreFormPlace(*this, placeSection_, defaultLeft, defaultTop);
     }
-    const QDir dir(platform::PathToQString(TheProgramFiles().ProgramFolder + "/" + folder));
-    for (const QString& name : dir.entryList({"*.bmp", "*.BMP"}, QDir::Files)) {
-        const QImage image(dir.filePath(name));
-        if (image.isNull()) continue;
-        new QListWidgetItem(QIcon(CellPicture(image, cell, limit)), name, ListView1);
-    }
+    for (const FolderBitmap& bitmap : FolderBitmaps(TheProgramFiles().ProgramFolder + "/" + folder))
+        platform::AddPathItem(*ListView1, bitmap.name)->setIcon(QIcon(CellPicture(bitmap.image, cell, limit)));
     connect(bSelect, &QPushButton::clicked, this, [this] {
         TakeSelected();
         accept();
@@ -78,7 +74,7 @@ TPicturePicker::TPicturePicker(QWidget* parent, const std::string& folder, int c
 void TPicturePicker::TakeSelected()
 {
     if (QListWidgetItem* item = ListView1->currentItem(); item && item->isSelected())
-        Result = platform::PathFromQString(item->text());
+        Result = platform::ItemPath(*item);
 }
 
 void TPicturePicker::FormClose()

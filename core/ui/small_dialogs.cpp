@@ -2,10 +2,11 @@
 #include "core/ui/small_dialogs.h"
 
 #include "core/globals.h"
+#include "core/ui/folder_bitmaps.h"
 #include "platform/program_folder.h"
+#include "platform/ui/path_controls.h"
 #include "platform/ui/qt_text.h"
 
-#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -130,12 +131,8 @@ TfmPoiSymbol::TfmPoiSymbol(QWidget* parent) : QDialog(parent), ListView1(new QLi
     ListView1->setViewMode(QListView::ListMode);
     ListView1->setIconSize(QSize(13, 13));
     ListView1->setSortingEnabled(true);
-    const QDir folder(platform::PathToQString(PoiSymbolFolder()));
-    for (const QString& name : folder.entryList({QStringLiteral("*.bmp"), QStringLiteral("*.BMP")}, QDir::Files)) {
-        const QImage picture(folder.filePath(name));
-        if (picture.isNull()) continue;  // a file that does not load is left out
-        ListView1->addItem(new QListWidgetItem(QIcon(QPixmap::fromImage(FitPoiSymbol(picture))), name));
-    }
+    for (const FolderBitmap& bitmap : FolderBitmaps(PoiSymbolFolder()))
+        platform::AddPathItem(*ListView1, bitmap.name)->setIcon(QIcon(QPixmap::fromImage(FitPoiSymbol(bitmap.image))));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(ListView1);
     auto* row = new QHBoxLayout;
@@ -155,7 +152,7 @@ int TfmPoiSymbol::exec()
 void TfmPoiSymbol::SelectClick()
 {
     if (QListWidgetItem* item = ListView1->currentItem(); item && item->isSelected())
-        SelectedName = platform::PathFromQString(item->text());
+        SelectedName = platform::ItemPath(*item);
     accept();
 }
 

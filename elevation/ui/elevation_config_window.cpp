@@ -13,6 +13,7 @@
 #include "elevation/dem_files.h"
 #include "elevation/ui/dem_scan_window.h"
 #include "platform/dialogs.h"
+#include "platform/ui/path_controls.h"
 #include "platform/ui/qt_text.h"
 #include "ui_fmElevConfig.h"
 
@@ -65,7 +66,7 @@ void TfmElevConfig::FormCreate()
     core::SetWholeText(*ui->cElevationAdjust, QString::number(s.Adjust));
     const auto sets = DataSets(*ui);
     for (std::size_t i = 0; i < sets.size(); ++i) {
-        sets[i].path->setText(platform::PathToQString(s.Paths[i]));
+        platform::ShowPath(*sets[i].path, s.Paths[i]);
         sets[i].active->setChecked(s.Active[i]);
     }
 }
@@ -94,7 +95,7 @@ void TfmElevConfig::bSaveClick()
     const auto sets = DataSets(*ui);
     // Written DTED first, then Gtopo30, Globe, UsaDem250, UsaDem24K and GridAscii.
     for (std::size_t i : {1, 0, 2, 3, 4, 5}) {
-        core::WriteSetting(keys::ElevationPath[i], platform::PathFromQString(sets[i].path->text()));
+        core::WriteSetting(keys::ElevationPath[i], platform::ShownPath(*sets[i].path));
         core::WriteSetting(keys::ElevationActive[i], sets[i].active->isChecked());
     }
 
@@ -107,7 +108,7 @@ void TfmElevConfig::bSaveClick()
     s.Adjust = adjust;
     s.MaxVertices = std::min(vertices, kVertexLimit);
     for (std::size_t i = 0; i < sets.size(); ++i) {
-        s.Paths[i] = core::TrimBlanks(platform::PathFromQString(sets[i].path->text()));
+        s.Paths[i] = core::TrimBlanks(platform::ShownPath(*sets[i].path));
         s.Active[i] = sets[i].active->isChecked();
     }
 

@@ -7,6 +7,7 @@
 
 #include "core/ui/help.h"
 #include "platform/dialogs.h"
+#include "platform/ui/path_controls.h"
 #include "platform/ui/qt_text.h"
 
 namespace mapmaking {
@@ -26,8 +27,8 @@ FolderEdit::FolderEdit(const QString& title, QWidget* parent) : QWidget(parent),
     });
 }
 
-std::string FolderEdit::Text() const { return platform::PathFromQString(edit->text()); }
-void FolderEdit::SetText(const std::string& folder) { edit->setText(platform::PathToQString(folder)); }
+std::string FolderEdit::Text() const { return platform::ShownPath(*edit); }
+void FolderEdit::SetText(const std::string& folder) { platform::ShowPath(*edit, folder); }
 
 void ShowImportHelp(const std::string& page, const std::string& anchor)
 {

@@ -18,6 +18,7 @@
 #include "data/map_file.h"
 #include "images/bsb.h"
 #include "platform/dialogs.h"
+#include "platform/ui/path_controls.h"
 #include "platform/ui/qt_text.h"
 
 namespace mapmaking {
@@ -100,7 +101,7 @@ void TfmMapAdv::FormShow()
     const core::ProgramFiles& files = core::TheProgramFiles();
     FilenameEdit1->InitialDir = core::IsBlank(files.DataFileFolder) ? files.DataFilePath : files.DataFileFolder;
     ListBox1->clear();
-    for (const std::string& file : data::MapFile().AttachedFileList) ListBox1->addItem(platform::PathToQString(file));
+    for (const std::string& file : data::MapFile().AttachedFileList) platform::AddPathItem(*ListBox1, file);
     cbmmIncludeMap->setChecked(core::UpperCaseText(core::TheSettings().MapMovingMapFlag) == "YES");
     cbPolyMapCalibration->setChecked(data::MapPolyCal);
     const bool chart = ChartWithOwnPolynomial();
@@ -116,9 +117,10 @@ void TfmMapAdv::showEvent(QShowEvent* event)
 
 void TfmMapAdv::bAddClick()
 {
-    if (core::IsBlank(platform::PathFromQString(FilenameEdit1->text()))) return;
-    ListBox1->addItem(FilenameEdit1->text());
-    data::MapFile().AttachedFileList.push_back(platform::PathFromQString(FilenameEdit1->text()));
+    const std::string file = FilenameEdit1->Path();
+    if (core::IsBlank(file)) return;
+    platform::AddPathItem(*ListBox1, file);
+    data::MapFile().AttachedFileList.push_back(file);
 }
 
 void TfmMapAdv::bRemoveClick()

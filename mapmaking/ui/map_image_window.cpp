@@ -20,6 +20,7 @@
 #include "mapmaking/ui/folder_edit.h"
 #include "mapview/ui/cursors.h"
 #include "platform/dialogs.h"
+#include "platform/ui/path_controls.h"
 #include "platform/ui/qt_text.h"
 
 namespace mapmaking {
@@ -93,7 +94,7 @@ TfmMapImage::TfmMapImage(QWidget* parent) : QDialog(parent)
         platform::FileDialog dialog;
         dialog.Filter = "Image files |*.tif;*.bmp;*.kap;*.nos;*.jpg;*.png;*.gif;*.kvf;*.kvf2;*.hdr;*.rml;*.ecw";
         dialog.SetInitialDir(core::ExtractFileDir(core::TheMapSession().MapImageFileName));
-        if (dialog.Execute()) cThisMap->setText(platform::PathToQString(dialog.FileName));
+        if (dialog.Execute()) platform::ShowPath(*cThisMap, dialog.FileName);
     });
     connect(cThisMap, &QLineEdit::editingFinished, this, &TfmMapImage::cThisMapChange);
     connect(bSaveMap, &QPushButton::clicked, this, &TfmMapImage::bSaveMapClick);
@@ -103,12 +104,12 @@ TfmMapImage::TfmMapImage(QWidget* parent) : QDialog(parent)
     connect(bHelp, &QPushButton::clicked, this, [] { ShowImportHelp("ChangeMapImage.html", ""); });
 }
 
-void TfmMapImage::cThisMapChange() { cThisMap->setText(platform::PathToQString(core::UnquoteText(platform::PathFromQString(cThisMap->text())))); }
+void TfmMapImage::cThisMapChange() { platform::ShowPath(*cThisMap, core::UnquoteText(platform::ShownPath(*cThisMap))); }
 
 void TfmMapImage::bSaveMapClick()
 {
     cThisMapChange();
-    const std::string image = platform::PathFromQString(cThisMap->text());
+    const std::string image = platform::ShownPath(*cThisMap);
     if (core::IsBlank(image)) {
         Error("Image File not Specified");
         return;

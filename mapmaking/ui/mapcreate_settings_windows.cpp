@@ -20,6 +20,7 @@
 #include "mapmaking/mapcreate_settings.h"
 #include "platform/profile_file.h"
 #include "platform/dialogs.h"
+#include "platform/ui/path_controls.h"
 #include "platform/ui/qt_text.h"
 
 namespace mapmaking {
@@ -74,17 +75,17 @@ void TfmMapCrConfig::LoadSettings()
 {
     const MapCreateConfig config = ReadMapCreateConfig();
     // Folder names differ by case here: the folder is kept as it was chosen.
-    MapCreatePathEdit->setText(platform::PathToQString(config.folder));
+    MapCreatePathEdit->SetPath(config.folder);
     CDpath->setCurrentText(platform::PathToQString(config.drive));
     cmcBufferMemSize->setText(platform::ToQString(config.bufferSize));
     ApplyMapCreateConfig(FeatureEdit(),
-                         {platform::PathFromQString(MapCreatePathEdit->text()), config.drive, config.bufferSize});
+                         {MapCreatePathEdit->Path(), config.drive, config.bufferSize});
 }
 
 bool TfmMapCrConfig::StoreSettings()
 {
     try {
-        return StoreMapCreateConfig({platform::PathFromQString(MapCreatePathEdit->text()),
+        return StoreMapCreateConfig({MapCreatePathEdit->Path(),
                                      platform::PathFromQString(CDpath->currentText()),
                                      platform::FromQString(cmcBufferMemSize->text())});
     } catch (const platform::ProfileWriteError& error) {

@@ -25,6 +25,7 @@
 #include "mapmaking/qmb_find.h"
 #include "mapview/distance_tool.h"
 #include "platform/dialogs.h"
+#include "platform/ui/path_controls.h"
 #include "platform/ui/qt_text.h"
 
 namespace mapmaking {
@@ -95,7 +96,7 @@ TfmQMBfind::TfmQMBfind(const MapBookFinderNames& names, QWidget* parent)
         if (dialog.Execute()) MapFileChange(dialog.FileName);
     });
 
-    MapFile->setText(platform::PathToQString(core::ReadSetting(keys.LastMap)));
+    platform::ShowPath(*MapFile, core::ReadSetting(keys.LastMap));
     // Texts that are no integer keep the window where it is.
     const auto stored = [](const core::NumberKey& key, int current) {
         return core::StrToIntDef(core::ReadIniString(key.section, key.name, std::to_string(key.def)), current);
@@ -112,13 +113,13 @@ void TfmQMBfind::MapFileChange(const std::string& chosen)
         core::WriteSetting(keys.MapPath, FolderOf(file));
         core::WriteSetting(keys.LastMap, file);
     });
-    MapFile->setText(platform::PathToQString(file));
+    platform::ShowPath(*MapFile, file);
 }
 
 void TfmQMBfind::bFindClick()
 {
     const int datum = data::DuzDatum();
-    const std::string mapFile = platform::PathFromQString(MapFile->text());
+    const std::string mapFile = platform::ShownPath(*MapFile);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     data::DuzCandidate found{};
     bool unreadable = false;

@@ -488,7 +488,8 @@ void TfmIndexMap::PaintBox1Click()
         data::NameSearchMapHooks().CentreMapOnPosition(lat, lon);
         return;
     }
-    ShowGetMapForm(lat, lon, platform::PathFromQString(cMapFilePath2->text()), cSubFolder->isChecked());
+    // The folder searched, not the box's text: a folder name that is no UTF-8 does not survive it.
+    ShowGetMapForm(lat, lon, SearchFolder(), cSubFolder->isChecked());
 }
 
 void TfmIndexMap::ZoomStep(double (*step)(double))

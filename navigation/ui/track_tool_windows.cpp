@@ -12,6 +12,7 @@
 #include "data/track_file.h"
 #include "data/track_store.h"
 #include "platform/dialogs.h"
+#include "platform/ui/path_controls.h"
 #include "platform/ui/qt_text.h"
 
 #include <QApplication>
@@ -212,8 +213,8 @@ TfmTrackLogFile::TfmTrackLogFile(QWidget* parent)
         dialog.kind = platform::FileDialog::Kind::Save;
         dialog.Title = platform::FromQString(windowTitle());
         dialog.Filter = "Track Files (*.plt)|*.plt";
-        dialog.FileName = platform::PathFromQString(cLogFile->text());
-        if (dialog.Execute()) cLogFile->setText(platform::PathToQString(dialog.FileName));
+        dialog.FileName = platform::ShownPath(*cLogFile);
+        if (dialog.Execute()) platform::ShowPath(*cLogFile, dialog.FileName);
     });
     connect(bChange, &QPushButton::clicked, this, &TfmTrackLogFile::bChangeClick);
     connect(bCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -221,7 +222,7 @@ TfmTrackLogFile::TfmTrackLogFile(QWidget* parent)
 
 void TfmTrackLogFile::bChangeClick()
 {
-    Result = core::UnquoteText(core::TrimBlanks(platform::PathFromQString(cLogFile->text())));
+    Result = core::UnquoteText(core::TrimBlanks(platform::ShownPath(*cLogFile)));
     accept();
 }
 

@@ -26,6 +26,7 @@
 #include "data/map_calibration.h"
 #include "mapmaking/import_defaults.h"
 #include "mapmaking/import_support.h"
+#include "platform/cp1252.h"
 #include "platform/scripted_dialogs.h"
 #include "tests/mapmaking/reference_tools.h"
 #include "tests/support/map_open_recorder.h"
@@ -249,6 +250,37 @@ TEST_F(ImageImport, ScaleTextFromMetadataStaysInTheMapFileName)
     EXPECT_TRUE(core::FileExists(dir.File("Sheet (1 .. .. X Y).map")));
     EXPECT_FALSE(std::filesystem::exists(parent / "X\x01Y).map"));
     std::filesystem::remove(parent / "X\x01Y).map");
+}
+
+// The metadata's title and scale are the program's text (the code page), the metadata file's
+// name a path: the map file spells each as the file system does, cut between letters.
+TEST_F(ImageImport, MapFileNamedAfterMetadataBeyondAscii)
+{
+    REQUIRE_TOOLS("gdal_create");
+    const std::string xe = "x\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9";  // x and 10 é
+    struct Case {
+        std::string image;  // as the file system names it (UTF-8)
+        std::string fgd;    // the metadata, in the code page
+        std::string map;    // the map file's name (UTF-8), worked out by hand
+    };
+    const Case cases[] = {
+        {"a.tif", "Title: C\xD4TE \x80\nSource_Scale_Denominator: 24000\n",
+         "C\xC3\x94TE \xE2\x82\xAC (24000).map"},
+        // 39 letters and two "é": the first is the 40th letter and stays whole, the second is cut.
+        {"b.tif", "Title: " + std::string(39, 'x') + "\xE9\xE9\nSource_Scale_Denominator: 24000\n",
+         std::string(39, 'x') + "\xC3\xA9 (24000).map"},
+        {"c.tif", "Title: T\nSource_Scale_Denominator: \xB9" "5\n", "T (\xC2\xB9" "5).map"},
+        // Without a scale the metadata file's name stands in its place: 15 letters in 25 bytes.
+        {xe + ".tif", "Title: T\n", "T" + xe + ".fgd.map"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.map);
+        const std::string tif = Sheet(c.image, "EPSG:4326", "-122.2 37.6 -122.1 37.5", 200, 150, "-co TFW=YES");
+        dir.Write(core::ChangeFileExt(c.image, ".fgd"), c.fgd);
+        ASSERT_EQ(ImportImageToMap(tif, dir.Path(), false, false), ImageImported);
+        EXPECT_TRUE(core::FileExists(dir.File(c.map)));
+    }
+    EXPECT_EQ(core::TheMapSession().MapName, "T (" + platform::PathAsText(xe) + ")");
 }
 
 TEST_F(ImageImport, ResultsWithoutGeoreferenceOrZone)

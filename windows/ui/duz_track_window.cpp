@@ -12,6 +12,7 @@
 #include "data/track_store.h"
 #include "geodesy/datum_conversion.h"
 #include "platform/dialogs.h"
+#include "platform/ui/path_controls.h"
 #include "platform/ui/qt_text.h"
 #include "ui_fmCFStrack.h"
 #include "windows/ui/named_colours.h"
@@ -63,7 +64,7 @@ TfmCFStrack::TfmCFStrack(const GridTrackWindowNames& names, QWidget* parent)
     SelectNamedColour(ui->cTrackColor, core::ReadSetting(track.Color));
     ui->cTrackNo->setValue(core::ReadSetting(track.Number));
     (core::ReadIniInteger(section, "Track Type", 10) == 10 ? ui->cAreaType : ui->cTrackType)->setChecked(true);
-    ui->MapFile->setText(platform::PathToQString(core::ReadSetting(keys.LastMap)));
+    platform::ShowPath(*ui->MapFile, core::ReadSetting(keys.LastMap));
     move(core::ReadSetting(keys.Place.Left), core::ReadSetting(keys.Place.Top));
     connect(ui->bFind, &QPushButton::clicked, this, &TfmCFStrack::bFindClick);
     connect(ui->bClose, &QPushButton::clicked, this, &QWidget::close);
@@ -74,7 +75,7 @@ TfmCFStrack::TfmCFStrack(const GridTrackWindowNames& names, QWidget* parent)
         open.Filter = "Map Files (*.map)|*.map";
         open.SetInitialDir(core::ReadSetting(keys.MapPath, core::TheProgramFiles().MapFilePath));
         if (!open.Execute()) return;
-        ui->MapFile->setText(platform::PathToQString(open.FileName));
+        platform::ShowPath(*ui->MapFile, open.FileName);
         MapFileChange();
     });
 }
@@ -83,20 +84,20 @@ TfmCFStrack::~TfmCFStrack() = default;
 
 void TfmCFStrack::MapFileChange()
 {
-    std::string file = core::TrimBlanks(platform::PathFromQString(ui->MapFile->text()));
+    std::string file = core::TrimBlanks(platform::ShownPath(*ui->MapFile));
     if (file.size() >= 2 && file.front() == '"' && file.back() == '"') file = file.substr(1, file.size() - 2);
     const core::MapBookWindowKeys keys = core::MapBookWindow(names_.section);
     core::RunSideWrite([&keys, &file] {
         core::WriteSetting(keys.MapPath, core::ExtractFileDir(file));
         core::WriteSetting(keys.LastMap, file);
     });
-    ui->MapFile->setText(platform::PathToQString(file));
+    platform::ShowPath(*ui->MapFile, file);
 }
 
 void TfmCFStrack::bFindClick()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const std::string mapFile = platform::PathFromQString(ui->MapFile->text());
+    const std::string mapFile = platform::ShownPath(*ui->MapFile);
     const data::MapContainsTest onMap = [&mapFile](double lat, double lon) {
         return MapHoldsPosition(mapFile, lat, lon, data::DuzDatum());
     };

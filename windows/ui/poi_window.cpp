@@ -10,6 +10,7 @@
 #include "data/point_sets.h"
 #include "platform/dialogs.h"
 #include "platform/profile_file.h"
+#include "platform/ui/path_controls.h"
 #include "platform/ui/qt_text.h"
 #include "ui_fmPOI.h"
 #include "windows/ui/window_place.h"
@@ -42,9 +43,9 @@ TfmPOI::TfmPOI(QWidget* parent) : QWidget(parent, Qt::Window), ui(std::make_uniq
     ClearSymbol();
     connect(ui->cVazoRaduPath, &QLineEdit::editingFinished, this, &TfmPOI::cVazoRaduPathChange);
     connect(ui->bVazoRaduPath, &QToolButton::clicked, this, [this] {
-        std::string folder = platform::PathFromQString(ui->cVazoRaduPath->text());
+        std::string folder = platform::ShownPath(*ui->cVazoRaduPath);
         if (!platform::SelectFolder(platform::FromQString(tr("VazoRadu Folder")), folder)) return;
-        ui->cVazoRaduPath->setText(platform::PathToQString(folder));
+        platform::ShowPath(*ui->cVazoRaduPath, folder);
         cVazoRaduPathChange();
     });
     connect(ui->cGroups, &QComboBox::activated, this, &TfmPOI::cGroupsChange);
@@ -59,8 +60,8 @@ TfmPOI::TfmPOI(QWidget* parent) : QWidget(parent, Qt::Window), ui(std::make_uniq
     connect(ui->bSort, &QPushButton::clicked, this, &TfmPOI::bSortClick);
     connect(ui->bHelp, &QPushButton::clicked, this, [] { ShowHelpPage("vazoradu.html"); });
     connect(ui->bClose, &QPushButton::clicked, this, &QWidget::close);
-    ui->cVazoRaduPath->setText(platform::PathToQString(core::ReadIniString(kPoiSection, "VazoRadu Path", "")));
-    base_ = platform::PathFromQString(ui->cVazoRaduPath->text());
+    platform::ShowPath(*ui->cVazoRaduPath, core::ReadIniString(kPoiSection, "VazoRadu Path", ""));
+    base_ = platform::ShownPath(*ui->cVazoRaduPath);
     ShowGroups();
 }
 
@@ -70,8 +71,8 @@ bool TfmPOI::Chosen(const QComboBox* box) const { return box->currentIndex() > 0
 
 std::string TfmPOI::OwnerFolder() const
 {
-    return Join(Join(Join(base_, "POIs"), platform::PathFromQString(ui->cGroups->currentText())),
-                platform::PathFromQString(ui->cOwners->currentText()));
+    return Join(Join(Join(base_, "POIs"), platform::CurrentPath(*ui->cGroups)),
+                platform::CurrentPath(*ui->cOwners));
 }
 
 void TfmPOI::ClearSymbol()
@@ -116,10 +117,10 @@ bool TfmPOI::ConfirmDiscardPoiChanges()
 
 void TfmPOI::cVazoRaduPathChange()
 {
-    const std::string folder = platform::PathFromQString(ui->cVazoRaduPath->text());
+    const std::string folder = platform::ShownPath(*ui->cVazoRaduPath);
     if (folder == base_) return;  // the field left unchanged: nothing was chosen
     if (!ConfirmDiscardPoiChanges()) {
-        ui->cVazoRaduPath->setText(platform::PathToQString(base_));
+        platform::ShowPath(*ui->cVazoRaduPath, base_);
         return;
     }
     base_ = folder;
@@ -134,7 +135,7 @@ void TfmPOI::ShowGroups()
     ui->cNames->clear();
     ui->cGroups->clear();
     ui->cGroups->addItem(ChooseEntry());
-    for (const std::string& g : data::PoiSubfolders(Join(base_, "POIs"))) ui->cGroups->addItem(platform::PathToQString(g));
+    for (const std::string& g : data::PoiSubfolders(Join(base_, "POIs"))) platform::AddPathItem(*ui->cGroups, g);
     ui->cGroups->setCurrentIndex(0);
     shownGroup_ = shownOwner_ = shownName_ = 0;
 }
@@ -151,8 +152,8 @@ void TfmPOI::cGroupsChange()
     shownOwner_ = shownName_ = 0;
     if (!Chosen(ui->cGroups)) return;
     ui->cOwners->addItem(ChooseEntry());
-    const std::string group = Join(Join(base_, "POIs"), platform::PathFromQString(ui->cGroups->currentText()));
-    for (const std::string& o : data::PoiSubfolders(group)) ui->cOwners->addItem(platform::PathToQString(o));
+    const std::string group = Join(Join(base_, "POIs"), platform::CurrentPath(*ui->cGroups));
+    for (const std::string& o : data::PoiSubfolders(group)) platform::AddPathItem(*ui->cOwners, o);
     ui->cPriority->clear();
     ui->cOwners->setCurrentIndex(0);
 }
@@ -170,7 +171,7 @@ void TfmPOI::cOwnersChange()
     if (!Chosen(ui->cGroups) || !Chosen(ui->cOwners)) return;
     ui->cNames->addItem(ChooseEntry());
     for (const data::PoiSetEntry& s : data::PoiSetsIn(OwnerFolder())) {
-        ui->cNames->addItem(platform::PathToQString(s.Name));
+        platform::AddPathItem(*ui->cNames, s.Name);
         priorities_.push_back(s.Priority);
     }
     ui->cNames->setCurrentIndex(0);
@@ -189,7 +190,7 @@ void TfmPOI::cNamesChange()
     const int priority = index < priorities_.size() ? priorities_[index] : 1;
     ui->cPriority->setText(QString::number(priority));
     const std::string stem = Join(OwnerFolder(), data::GetPriorityText(std::to_string(priority)) +
-                                                     platform::PathFromQString(ui->cNames->currentText()));
+                                                     platform::CurrentPath(*ui->cNames));
     if (core::FileExists(stem + ".shp")) data::OpenPoiShapefile(stem + ".shp");
     const platform::ProfileDocument stb = platform::ProfileDocument::Load(stem + ".stb");
     symbolBitmap_ = stb.ReadString("main", "icon", "");
@@ -228,7 +229,7 @@ void TfmPOI::bChangePriorityClick()
     const std::size_t index = std::size_t(ui->cNames->currentIndex());
     if (index < priorities_.size()) priorities_[index] = priority;
     ui->cPriority->setText(QString::number(priority));
-    data::ChangePoiPriority(OwnerFolder(), platform::PathFromQString(ui->cNames->currentText()), current,
+    data::ChangePoiPriority(OwnerFolder(), platform::CurrentPath(*ui->cNames), current,
                             std::to_string(priority), symbolBitmap_, symbolNic_);
 }
 
@@ -266,9 +267,9 @@ void TfmPOI::bSaveClick()
     if (!Chosen(ui->cGroups) || !Chosen(ui->cNames)) return;
     data::PoiSaveRequest request;
     request.Base = base_;
-    request.Group = platform::PathFromQString(ui->cGroups->currentText());
-    request.Owner = platform::PathFromQString(ui->cOwners->currentText());
-    request.Name = platform::PathFromQString(ui->cNames->currentText());
+    request.Group = platform::CurrentPath(*ui->cGroups);
+    request.Owner = platform::CurrentPath(*ui->cOwners);
+    request.Name = platform::CurrentPath(*ui->cNames);
     request.Priority = platform::FromQString(ui->cPriority->text());
     request.SymbolBitmap = symbolBitmap_;
     request.SymbolNic = symbolNic_;

@@ -3,7 +3,9 @@
 // not reopened, nothing found is a message, and Stop keeps the maps found so far.
 #include "app/ui/find_map_window.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -16,7 +18,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
+#include <set>
 
 #include "app/program_state.h"
 #include "core/globals.h"
@@ -25,6 +29,7 @@
 #include "mapview/map_index.h"
 #include "platform/clock.h"
 #include "platform/scripted_dialogs.h"
+#include "platform/ui/qt_text.h"
 #include "core/command_registry.h"
 #include "core/ui/form_registry.h"
 #include "core/ui/window_roller.h"
@@ -311,6 +316,63 @@ TEST_F(FindMapCommandsTest, HourglassWhileScanningUnrolledForEachRequestFreedAtC
     window->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(core::FindForm("fmGetMap1"), nullptr);
+}
+
+// Copies of the demo map named in bytes that are no UTF-8 (the code page's é, as a file copied
+// from a Windows disk keeps it) and in UTF-8, in a folder named in such bytes: each opens from
+// the Find Map list, and then from the recent maps.
+class FindMapNamesBeyondUtf8 : public testsupport::DemoMapTest {
+protected:
+    void SetUp() override
+    {
+        DemoMapTest::SetUp();
+        folder = Path("Cartes") + " \xE9t\xE9";
+        std::filesystem::create_directories(folder);
+        for (const char* name : {"demo.png", "demo.wpt", "demo.rte", "demo.plt"})
+            std::filesystem::copy_file(Path(std::string("demo/") + name), folder + "/" + name);
+        for (const std::string& map : maps) std::filesystem::copy_file(Path("demo/demo.map"), map);
+        core::TheProgramFiles().MapFilePath = folder;
+    }
+    void TearDown() override
+    {
+        DemoMapTest::TearDown();
+        std::filesystem::remove_all(folder);  // a name Qt cannot spell, so its removal cannot either
+    }
+
+    std::string folder;
+    std::string maps[2] = {Path("Cartes") + " \xE9t\xE9/caf\xE9.map", Path("Cartes") + " \xE9t\xE9/caf\xC3\xA9.map"};
+};
+
+TEST_F(FindMapNamesBeyondUtf8, EachMapOpensFromTheListAndTheRecentMaps)
+{
+    gps::FixStateOf().Lat = 45.3;  // inside the demo map
+    gps::FixStateOf().Lon = -29.5;
+    std::set<std::string> opened;
+    for (int row : {0, 1}) {
+        ASSERT_TRUE(core::RunCommand("KeyFindMapAtMovingMapPosition"));
+        auto* window = dynamic_cast<TfmGetMap1*>(core::FindForm("fmGetMap1"));
+        ASSERT_NE(window, nullptr);
+        ASSERT_EQ(window->MapList->count(), 2);
+        window->MapList->setCurrentRow(row);
+        window->bSelect->click();
+        ASSERT_TRUE(core::TheMapSession().MapLoaded) << testing::PrintToString(dialogs.Texts());
+        opened.insert(core::TheMapSession().MapFileName);
+    }
+    EXPECT_EQ(opened, std::set<std::string>(std::begin(maps), std::end(maps)));
+
+    for (const std::string& map : maps) {
+        SCOPED_TRACE(map);
+        ASSERT_EQ(data::OpenMap(Path("demo/demo.map")), data::MapOpened);
+        emit form->LoadMenu->aboutToShow();
+        QAction* recent = form->Item("OpenRecentMaps1");
+        ASSERT_TRUE(recent && recent->menu());
+        QAction* shown = nullptr;
+        for (QAction* a : recent->menu()->actions())
+            if (a->text() == platform::PathToQString(map)) shown = a;
+        ASSERT_NE(shown, nullptr);
+        shown->trigger();
+        EXPECT_EQ(core::TheMapSession().MapFileName, map);
+    }
 }
 
 // The searches beyond the loaded map's edges say which way they look.

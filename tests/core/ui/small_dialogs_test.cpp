@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace {
 
 using namespace core;
@@ -79,6 +81,21 @@ TEST(PoiSymbol, ListsLoadablePicturesAndCancelChoosesNothing)
     QTimer::singleShot(0, [&] { form.reject(); });
     form.exec();
     EXPECT_EQ(form.SelectedName, "");  // a cancel is no choice
+
+    // A picture named in bytes that are no UTF-8 (copied from a Windows disk), its extension
+    // in capitals, is listed and chosen by its own name.
+    const std::string symbols = dir.filePath("Dsymbols").toStdString();
+    std::filesystem::copy_file(symbols + "/b.bmp", symbols + "/caf\xE9.BMP");
+    core::TfmPoiSymbol more;
+    ASSERT_EQ(more.ListView1->count(), 3);
+    QTimer::singleShot(0, [&] {
+        more.ListView1->setCurrentRow(2);  // after "a.bmp" and "b.bmp": U+FFFD stands for its byte
+        for (QPushButton* b : more.findChildren<QPushButton*>())
+            if (b->text() == "Select") b->click();
+    });
+    more.exec();
+    EXPECT_EQ(more.SelectedName, "caf\xE9.BMP");
+    std::filesystem::remove(symbols + "/caf\xE9.BMP");  // a name Qt cannot spell, so its removal cannot either
 
     platform::SetExecutableFolder("/nonexistent-folder");
     core::TfmPoiSymbol empty;

@@ -33,6 +33,7 @@
 #include <QToolButton>
 
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <fstream>
 #include <sstream>
@@ -263,6 +264,36 @@ TEST_F(IndexMapWindowTest, ClickCentresTheMainMapOrListsTheMapsAtThePlace)
     EXPECT_TRUE(find->isVisible());
     EXPECT_EQ(find->windowTitle(), "Maps Available for Cursor Position");
     EXPECT_EQ(find->MapList->count(), 2);
+}
+
+// A search folder and a map named in bytes that are no UTF-8 (the code page's é, as a file
+// copied from a Windows disk keeps it), beside the map's UTF-8 namesake: a click lists both
+// for the place, and each opens from the list.
+TEST_F(IndexMapWindowTest, MapsNamedBeyondUtf8OpenFromTheClickedPlace)
+{
+    const std::string folder = Path("Cartes") + " \xE9t\xE9";
+    fs::create_directories(folder);
+    // A name Qt cannot spell, so the removal of the program folder cannot either.
+    const std::unique_ptr<const std::string, void (*)(const std::string*)> removal(
+        &folder, [](const std::string* f) { fs::remove_all(*f); });
+    for (const char* name : {"demo.png", "demo.wpt", "demo.rte", "demo.plt"})
+        fs::copy_file(std::string(TROVIM_SOURCE_DIR) + "/resources/demo/" + name, folder + "/" + name);
+    const std::set<std::string> copies = {folder + "/caf\xE9.map", folder + "/caf\xC3\xA9.map"};
+    for (const std::string& map : copies) fs::copy_file(maps + "/demo.map", map);
+    core::WriteIniString("Index Map", "Map Search path", folder);
+    TfmIndexMap& window = Show();
+    ASSERT_EQ(window.Outlines.OutlineCount(), 2);
+    std::set<std::string> opened;
+    for (int row : {0, 1}) {
+        Click(window, IndexPixelAt(45.3, -29.5));
+        auto* find = dynamic_cast<app::TfmGetMap1*>(core::FindForm("fmGetMap1"));
+        ASSERT_NE(find, nullptr);
+        ASSERT_EQ(find->MapList->count(), 2);
+        find->MapList->setCurrentRow(row);
+        find->bSelect->click();
+        opened.insert(core::TheMapSession().MapFileName);
+    }
+    EXPECT_EQ(opened, copies) << testing::PrintToString(dialogs.Texts());
 }
 
 TEST_F(IndexMapWindowTest, LockedSearchFollowsTheMainMapAndANewIndexMapKeepsTheOutlines)

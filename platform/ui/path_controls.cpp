@@ -1,0 +1,59 @@
+// The path rides in the item's data (or the edit's property) as its bytes.
+#include "platform/ui/path_controls.h"
+
+#include "platform/ui/qt_text.h"
+
+#include <QByteArray>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QVariant>
+
+namespace platform {
+
+namespace {
+
+constexpr int kPathRole = Qt::UserRole;
+constexpr const char* kShownPathProperty = "shownPath";
+
+QVariant PathData(const std::string& path) { return QByteArray::fromStdString(path); }
+
+// The kept path when the shown text is still the text shown for it.
+std::string KeptOrTyped(const QVariant& kept, const QString& text)
+{
+    if (kept.typeId() == QMetaType::QByteArray) {
+        std::string path = kept.toByteArray().toStdString();
+        if (PathToQString(path) == text) return path;
+    }
+    return PathFromQString(text);
+}
+
+}  // namespace
+
+QListWidgetItem* AddPathItem(QListWidget& list, const std::string& path)
+{
+    auto* item = new QListWidgetItem(PathToQString(path));
+    item->setData(kPathRole, PathData(path));
+    list.addItem(item);
+    return item;
+}
+
+std::string ItemPath(const QListWidgetItem& item) { return KeptOrTyped(item.data(kPathRole), item.text()); }
+
+void AddPathItem(QComboBox& box, const std::string& path) { box.addItem(PathToQString(path), PathData(path)); }
+
+std::string CurrentPath(const QComboBox& box)
+{
+    const int index = box.currentIndex();
+    return KeptOrTyped(index >= 0 ? box.itemData(index, kPathRole) : QVariant(), box.currentText());
+}
+
+void ShowPath(QLineEdit& edit, const std::string& path)
+{
+    edit.setProperty(kShownPathProperty, PathData(path));
+    edit.setText(PathToQString(path));
+}
+
+std::string ShownPath(const QLineEdit& edit) { return KeptOrTyped(edit.property(kShownPathProperty), edit.text()); }
+
+}  // namespace platform

@@ -1,0 +1,29 @@
+// Controls that show a path. Qt's strings cannot carry a name that is no UTF-8 (a file copied
+// from a Windows disk), so the shown text is for the eye only: the path itself is kept beside
+// it and read back byte for byte.
+#pragma once
+
+#include <string>
+
+class QComboBox;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+
+namespace platform {
+
+// A list item showing the path, which its data keeps.
+QListWidgetItem* AddPathItem(QListWidget& list, const std::string& path);
+// The path a list item keeps; an item without one gives its text read as a path.
+std::string ItemPath(const QListWidgetItem& item);
+
+void AddPathItem(QComboBox& box, const std::string& path);
+// The path of the box's current item; a text typed over it in an editable box is taken as
+// typed.
+std::string CurrentPath(const QComboBox& box);
+
+void ShowPath(QLineEdit& edit, const std::string& path);
+// The path shown while the text is the one shown for it; a text typed is taken as typed.
+std::string ShownPath(const QLineEdit& edit);
+
+}  // namespace platform
