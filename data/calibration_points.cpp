@@ -21,6 +21,14 @@ namespace {
 
 std::string Cut(const std::string& text, std::size_t n) { return core::Truncated(text, n); }
 
+// A typed minutes text as a point keeps it: plain decimal minutes, refused when too long.
+std::string PointMinutesText(const std::string& typed)
+{
+    const std::string text = geodesy::NormalizeMinutesText(typed);
+    if (!FitsCalPointText(text)) throw core::ConversionError(text, core::ConversionError::Kind::FloatingPoint);
+    return text;
+}
+
 std::int32_t IntegerOf(const std::string& text)
 {
     return core::IsBlank(text) ? geodesy::ProjIntParamUnset : core::StrToInt(core::TrimBlanks(text));
@@ -289,10 +297,10 @@ bool ApplyCalPanel(const CalPanelModel& panel, std::string& error)
             c.y = Cut(p.y, CalPointTextLength);
             c.include = p.include;
             c.latdeg = Cut(p.latdeg, CalPointTextLength);
-            c.latmin = Cut(geodesy::NormalizeMinutesText(p.latmin.Text), CalPointTextLength);
+            c.latmin = PointMinutesText(p.latmin.Text);
             c.latns = Cut(p.latns, CalPointTextLength);
             c.longdeg = Cut(p.longdeg, CalPointTextLength);
-            c.longmin = Cut(geodesy::NormalizeMinutesText(p.longmin.Text), CalPointTextLength);
+            c.longmin = PointMinutesText(p.longmin.Text);
             c.longew = Cut(p.longew, CalPointTextLength);
             c.zone = Cut(p.zone, CalPointTextLength);
             c.easting = Cut(p.easting, CalPointTextLength);

@@ -31,6 +31,12 @@ struct TCalPoint {
 
 inline constexpr int MaxCalPoints = 30;
 inline constexpr int CalPointTextLength = 15;
+// Whether a number text the program writes fits a point's field: one that does not is
+// refused, never cut, for cut it reads as another number ("8.3E-000005" as 8.3).
+inline bool FitsCalPointText(const std::string& text)
+{
+    return text.size() <= static_cast<std::size_t>(CalPointTextLength);
+}
 inline constexpr int MapDatumNameLength = 80;
 
 // Magnetic variation entered by hand for the map (at most 10 characters each);

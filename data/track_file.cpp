@@ -283,10 +283,13 @@ bool IsWholeTrackPointLine(std::string_view line)
     }
     if (f.Float(5, 1.0) != 0.0) return true;  // fields 6 and 7 only repeat the day number
     // A compact date: DDMMYY ended by its comma (anything else there is no date, whatever
-    // follows), then HHMMSS ended or whole.
+    // follows), then the time ended. The reader takes HHMM and then the seconds up to a
+    // blank after them: a blank right after HHMM ("HHMM " of "HHMM SS") ends nothing, and
+    // neither do six digits alone ("HHMMSS" of "HHMMSS.7").
     if (f.count == 6) return false;
     if (f.count > 7 || !IsSixDigits(WithoutBlanks(f.Raw(6)))) return true;
-    return EndedByBlank(f.Raw(7)) || IsSixDigits(WithoutBlanks(f.Raw(7)));
+    const std::string_view time = WithoutBlanks(f.Raw(7));
+    return EndedByBlank(f.Raw(7)) && !(time.size() == 4 && AllDigits(time));
 }
 
 bool WriteTrackPointsFile(int track, const std::vector<const TTrackPointRec*>& points)

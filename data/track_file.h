@@ -43,8 +43,8 @@ std::string FormatTrackPointLine(double lat, double lon, int newSegment, double 
 
 // A point line that reads as the point it was written for, though its line end is missing:
 // every field the reader takes is ended, or written to its end (a day number with all its
-// decimals; the HHMMSS of a compact date). What a crash cut shorter reads as another point,
-// or none.
+// decimals; a compact date's time only by a blank after its seconds, for six digits may yet
+// be followed by decimals). What a crash cut shorter reads as another point, or none.
 bool IsWholeTrackPointLine(std::string_view line);
 
 // The date of a point line whose field 5 is 0: field 6 DDMMYY and field 7 HHMM plus

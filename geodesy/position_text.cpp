@@ -3,6 +3,7 @@
 #include "geodesy/position_text.h"
 #include "core/unknown_values.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -298,21 +299,56 @@ double DegMinTextToDegrees(core::Axis axis, const std::string& degreesText, cons
     return hemisphere == (axis == core::Axis::Latitude ? "S" : "W") ? -result : result;
 }
 
+namespace {
+
+bool HoldsDigit(const std::string& text) {
+    return text.find_first_of("0123456789") != std::string::npos;
+}
+
+// One part of a "minutes seconds" text: a number without a sign of its own (the sign of a
+// position is its hemisphere; "-30 10" is no 29.833 minutes).
+bool TryUnsignedPart(const std::string& part, double& value) {
+    const std::string p = core::TrimBlanks(part);
+    return !p.empty() && p[0] != '-' && p[0] != '+' && core::TryStrToFloat(p, value);
+}
+
+// Minutes in plain decimal form, never an exponent form that a field cut to its width would
+// read as another number: the decimals of 9 significant digits but none finer than 1e-10
+// minutes (far below a millimetre), trailing zeros and a bare decimal sign dropped.
+std::string PlainMinutesText(double minutes) {
+    const int exponent = minutes == 0 ? 0 : static_cast<int>(std::floor(std::log10(std::fabs(minutes))));
+    std::string text = core::PointToDecimalSeparator(core::PointFixed(minutes, std::clamp(8 - exponent, 0, 10)));
+    if (text.find(core::DecimalSeparatorChar) != std::string::npos) {
+        while (text.back() == '0') text.pop_back();
+        if (text.back() == core::DecimalSeparatorChar) text.pop_back();
+    }
+    return text;
+}
+
+}  // namespace
+
 std::string NormalizeMinutesText(const std::string& text) {
-    // A part that is no number (a pasted "30,5 10") is left as it came, for the reader of
-    // the minutes to refuse rather than read as another number.
-    std::string t = core::TrimBlanks(text);
+    // A text that is no minutes (no digit, a signed part, a part that is no number: a pasted
+    // "30,5 10"; minutes beyond any number) is left as it came, for the reader of the minutes
+    // to refuse rather than read as another number.
+    const std::string t = core::TrimBlanks(text);
+    if (!HoldsDigit(t)) return t;
+    double minutes = 0;
     const std::size_t blank = t.find(' ');
     if (blank != std::string::npos) {
-        double minutes = 0, seconds = 0;
-        if (!core::TryStrToFloat(t.substr(0, blank), minutes) || !core::TryStrToFloat(t.substr(blank + 1), seconds))
+        double seconds = 0;
+        if (!TryUnsignedPart(t.substr(0, blank), minutes) || !TryUnsignedPart(t.substr(blank + 1), seconds))
             return t;
-        t = core::FormatGeneral(minutes + seconds / 60.0, 9, 6);
+        minutes += seconds / 60.0;
+    } else if (t[0] == '.' || t[0] == ',') {
+        // A fraction of a degree, begun with either decimal sign whatever the program's.
+        double fraction = 0;
+        if (!core::TryStrToFloat("0." + t.substr(1), fraction)) return t;
+        minutes = fraction * 60.0;
+    } else {
+        return t;
     }
-    double fraction = 0;
-    if (!t.empty() && t[0] == core::DecimalSeparatorChar && core::TryStrToFloat("0" + t, fraction))
-        t = core::FormatGeneral(fraction * 60.0, 9, 6);
-    return t;
+    return std::isfinite(minutes) ? PlainMinutesText(minutes) : t;
 }
 
 double DegMinEditsToDegrees(core::Axis axis, const std::string& degreesText, const std::string& minutesText,

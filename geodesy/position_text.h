@@ -47,8 +47,10 @@ void ShowLatLonInEdits(const std::string& kind, TLatLonEdits& edits, double valu
 // Throws core::ConversionError for a text that is not a number.
 double DegMinTextToDegrees(core::Axis axis, const std::string& degreesText, const std::string& minutesText,
                            const std::string& hemisphereText);
-// "30 30" (minutes and seconds) -> "30.5"; ".5" (a fraction of a degree) -> "30"; any
-// other text, and one whose parts are no numbers, comes back trimmed.
+// Plain decimal minutes of what a user typed: "30 30" (minutes and seconds, neither signed)
+// -> "30.5"; ".5" or ",5" (a fraction of a degree, either decimal sign) -> "30"; any other
+// text, and one that holds no digit or whose parts are no unsigned numbers, comes back
+// trimmed, for the reader of the minutes to refuse.
 std::string NormalizeMinutesText(const std::string& text);
 // A position edit group as the user typed it or ShowLatLonInEdits filled it under any
 // lat/lon format: DegMinTextToDegrees of the minutes box read through NormalizeMinutesText.

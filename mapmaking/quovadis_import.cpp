@@ -204,7 +204,8 @@ void SetCalProjection(const std::string& params, double firstLat)
 
 std::string FixedText(double value) { return core::TrimBlanks(core::FormatFixed(value, 15, 0)); }
 
-void FillCalPoints(const TCalFile& cal, const std::vector<CalFilePoint>& points, bool utm)
+// False when a grid value's text does not fit its field (a faulty file).
+bool FillCalPoints(const TCalFile& cal, const std::vector<CalFilePoint>& points, bool utm)
 {
     const bool south = !cal.utmLetter.empty() && cal.utmLetter[0] >= 'A' && cal.utmLetter[0] <= 'M';
     for (std::size_t i = 0; i < points.size(); ++i) {
@@ -214,12 +215,14 @@ void FillCalPoints(const TCalFile& cal, const std::vector<CalFilePoint>& points,
         if (utm) {
             p.zone = core::Truncated(cal.utmZone, data::CalPointTextLength);
             p.utmns = core::HemisphereLetter(south ? "S" : "N");  // as the calibration boxes show it
-            p.easting = core::Truncated(FixedText(points[i].lon), data::CalPointTextLength);
-            p.northing = core::Truncated(FixedText(points[i].lat), data::CalPointTextLength);
+            p.easting = FixedText(points[i].lon);
+            p.northing = FixedText(points[i].lat);
+            if (!data::FitsCalPointText(p.easting) || !data::FitsCalPointText(p.northing)) return false;
         } else {
             SetCalPointLatLon(p, points[i].lat, points[i].lon);
         }
     }
+    return true;
 }
 
 // The moving-map border: the file's edges, or the image's corners where an edge is missing
@@ -376,8 +379,16 @@ int ImportCalFile(const std::string& calFileName, const std::string& mapFolder)
     const std::vector<CalFilePoint> points = LayoutCalPoints(cal);
     if (points.empty()) return MapSetFileNotImported;
     const bool utm = cal.mode == "utm";
+    // The points, the calibration and the writing are guarded: a failure is reported for
+    // this file only.
+    const auto failed = [&calFileName] {
+        platform::ShowMessage(platform::PathAsText(calFileName) + "\r\n\r\n" +
+                              core::ResourceString("This CAL file generated an error - it may be faulty or in an "
+                                                   "unsupported format."));
+        return MapSetFileNotImported;
+    };
     data::MapPolyCal = cal.mode == "3x3";
-    FillCalPoints(cal, points, utm);
+    if (!FillCalPoints(cal, points, utm)) return failed();
     data::Calibration().MapDatumName = CalDatumName(cal);
     core::TheMapSession().SourceDatumIndex = geodesy::FindDatumIndex(data::Calibration().MapDatumName);
     data::Calibration().MapProjectionName = utm ? "(UTM) Universal Transverse Mercator" : "Latitude/Longitude";
@@ -390,13 +401,6 @@ int ImportCalFile(const std::string& calFileName, const std::string& mapFolder)
         width = core::TheMapSession().MapImageWidth = info.width;
         height = core::TheMapSession().MapImageHeight = info.height;
     }
-    // The calibration and the writing are guarded: a failure is reported for this file only.
-    const auto failed = [&calFileName] {
-        platform::ShowMessage(platform::PathAsText(calFileName) + "\r\n\r\n" +
-                              core::ResourceString("This CAL file generated an error - it may be faulty or in an "
-                                                   "unsupported format."));
-        return MapSetFileNotImported;
-    };
     int x1 = 0, y1 = 0;
     if (!core::TryStrToInt(data::Calibration().CalPoints[1].x, x1) ||
         !core::TryStrToInt(data::Calibration().CalPoints[1].y, y1) || !data::CalculateMapCalibration())

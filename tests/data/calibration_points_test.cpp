@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/globals.h"
+#include "core/string_helpers.h"
 #include "data/map_calibration.h"
 
 namespace mapmaking {
@@ -127,6 +128,37 @@ TEST(CalPanel, ApplyConvertsEverythingBeforeChangingAnything)
     data::ResetCalPanel(loaded);
     EXPECT_EQ(loaded.Points[4].longmin.Text, "");
     EXPECT_EQ(loaded.Points[4].longmin.Label, "Min Secs.s");
+}
+
+// A point keeps a typed minutes text as the number typed, however small: once the seconds
+// of "0 0.005" became "8.33333333E-000005", cut to its 15 characters "8.33333333E-000",
+// 8.33 minutes, a point some 15 km off. A text that cannot fit is refused, not cut.
+TEST(CalPanel, PointsKeepTypedMinutesAsTheNumberTyped)
+{
+    app::ResetAllState();
+    data::CalPanelModel panel;
+    data::ResetCalPanel(panel);
+    std::string error;
+    const struct {
+        const char* typed;
+        double minutes;  // from the definition: minutes + seconds / 60, or degrees * 60
+    } cases[] = {
+        {"0 0.005", 0.005 / 60}, {"0 0.001", 0.001 / 60}, {".000001234567", 0.000001234567 * 60},
+        {"12 34.5678", 12 + 34.5678 / 60}, {",25", 15},
+    };
+    for (const auto& c : cases) {
+        panel.Points[1].latmin.Text = panel.Points[2].longmin.Text = c.typed;
+        ASSERT_TRUE(data::ApplyCalPanel(panel, error)) << c.typed << ": " << error;
+        for (const std::string& stored : {data::Calibration().CalPoints[1].latmin, data::Calibration().CalPoints[2].longmin})
+            EXPECT_NEAR(core::StrToFloat(stored), c.minutes, 1e-10) << c.typed << " -> " << stored;
+    }
+
+    panel.Points[1].x = "321";
+    panel.Points[1].latmin.Text = "1e15 0";  // 16 digits of minutes
+    EXPECT_FALSE(data::ApplyCalPanel(panel, error));
+    EXPECT_NE(error.find("1000000000000000"), std::string::npos) << error;
+    EXPECT_NE(data::Calibration().CalPoints[1].x, "321");
+    EXPECT_EQ(data::Calibration().CalPoints[1].latmin, "15");
 }
 
 }  // namespace

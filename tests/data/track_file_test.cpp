@@ -14,7 +14,10 @@
 
 #include <cmath>
 #include <filesystem>
+#include <cstdio>
 #include <functional>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -378,17 +381,82 @@ TEST(TrackPointLine, ALineWithoutItsEndIsWholeOnceEveryFieldTheReaderTakesIsTher
          "45000.1234567"},
         {"no time: a blank after the 0 shows no compact date follows",
          data::FormatTrackPointLine(45.39, -29.5, 1, -777, 0.0), "0.0000000 "},
-        {"a compact date", "  45.390000, -29.500000,0,   -777,0, 150324, 063000", "063000"},
+        {"a compact date, its time ended by a blank", "  45.390000, -29.500000,0,   -777,0, 150324, 063000 ",
+         "063000 "},
+        {"a compact date, six digits alone may yet take decimals",
+         "  45.390000, -29.500000,0,   -777,0, 150324, 063000", "063000."},
+        {"a compact date with seconds apart: no blank after HHMM ends it",
+         "  45.390000, -29.500000,0,   -777,0, 150324, 0630 05.5 ", "0630 05.5 "},
         {"no time, blank date texts: no compact date whatever follows",
          "  45.390000, -29.500000,0,   -777,    0.0000000,  ,  ", "0.0000000,  ,"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const std::size_t at = c.line.find(c.wholeAfter);
-        ASSERT_NE(at, std::string::npos) << c.line;
-        const std::size_t wholeFrom = at + c.wholeAfter.size();
+        // Not found: whole at no length, not even the line's own.
+        const std::size_t wholeFrom = at == std::string::npos ? c.line.size() + 1 : at + c.wholeAfter.size();
         for (std::size_t n = 0; n <= c.line.size(); ++n)
             EXPECT_EQ(data::IsWholeTrackPointLine(c.line.substr(0, n)), n >= wholeFrom) << c.line.substr(0, n);
+    }
+}
+
+// A log's last line that lost its end is kept only where the reader takes from it the point
+// it takes from the whole line. Whole lines as the writer writes them (day numbers, or 0 and
+// blanks) and as older files hold them (a compact date with its time in six digits, seconds
+// apart after a blank, or seconds with decimals); every piece the check keeps is read by the
+// track file reader against the whole.
+TEST_F(TrackFileTest, EveryPieceOfALineThatTheCheckKeepsReadsAsTheWholeLine)
+{
+    std::mt19937 random(20261217);
+    const auto pick = [&random](int from, int to) { return std::uniform_int_distribution<int>(from, to)(random); };
+    const auto real = [&random](double from, double to) { return std::uniform_real_distribution<double>(from, to)(random); };
+    std::vector<std::string> lines;
+    for (int i = 0; i < 40; ++i) {
+        const double date = pick(0, 2) == 0 ? 0.0 : real(30000, 60000);
+        const double altitude = pick(0, 3) == 0 ? -777 : real(-500, 30000);
+        lines.push_back(data::FormatTrackPointLine(real(-90, 90), real(-180, 180), pick(0, 1), altitude, date,
+                                                   pick(0, 1) ? data::TrackAltitudeForm::Tenths
+                                                              : data::TrackAltitudeForm::WholeFeet));
+    }
+    for (int i = 0; i < 60; ++i) {
+        char date[8], hhmm[8], seconds[16];
+        std::snprintf(date, sizeof date, "%02d%02d%02d", pick(1, 28), pick(1, 12), pick(0, 99));
+        std::snprintf(hhmm, sizeof hhmm, "%02d%02d", pick(0, 23), pick(0, 59));
+        const int s = pick(0, 59), tenth = pick(0, 9);
+        switch (pick(0, 3)) {
+            case 0: std::snprintf(seconds, sizeof seconds, "%02d", s); break;
+            case 1: std::snprintf(seconds, sizeof seconds, "%02d.%d", s, tenth); break;
+            case 2: std::snprintf(seconds, sizeof seconds, " %d", s); break;
+            default: std::snprintf(seconds, sizeof seconds, " %02d.%d", s, tenth); break;
+        }
+        const char* gap = pick(0, 1) ? " " : "";
+        lines.push_back(data::FormatTrackPointLine(real(-90, 90), real(-180, 180), pick(0, 1), -777, 0.0).substr(0, 34) +
+                        "0," + gap + date + "," + gap + hhmm + seconds + (pick(0, 1) ? "  " : ""));
+    }
+
+    struct Point {
+        double lat, lon, altitude, date;
+        int segment;
+        bool operator==(const Point&) const = default;
+    };
+    const std::string path = TempPath("piece.plt");
+    const auto read = [&](const std::string& line) {
+        WriteFile(path, std::string(data::TrackFileHeader20) +
+                            "\r\nWGS 84\r\nAltitude is in Feet\r\nReserved 3\r\n0,2,255,Log,1\r\n1\r\n" + line);
+        EXPECT_TRUE(data::ReadTrackFile(2, path, false));
+        std::vector<Point> points;
+        for (const data::TTrackPointRec* p = TrackTable[2].Head; p; p = p->Next)
+            points.push_back({p->Lat, p->Lon, p->Altitude, p->Date, p->NewSegment});
+        return points;
+    };
+    for (const std::string& line : lines) {
+        const std::vector<Point> whole = read(line);
+        ASSERT_EQ(whole.size(), 1u) << line;
+        for (std::size_t n = 0; n < line.size(); ++n) {
+            const std::string piece = line.substr(0, n);
+            if (!data::IsWholeTrackPointLine(piece)) continue;
+            EXPECT_EQ(read(piece), whole) << "[" << piece << "] of [" << line << "]";
+        }
     }
 }
 

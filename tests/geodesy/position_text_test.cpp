@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <random>
 #include <stdexcept>
 #include <string>
 
@@ -294,20 +298,70 @@ TEST_F(PositionText, ReadingEditGroupsBack) {
     EXPECT_NEAR(geodesy::DegMinTextToDegrees(core::Axis::Latitude, "+51", "+30", "N"), 51.5, 1e-12);
     for (const char* bad : {"nan", "inf", "+", "+-5", "1e999"})
         EXPECT_THROW(geodesy::DegMinTextToDegrees(core::Axis::Latitude, bad, "1", "N"), core::ConversionError) << bad;
-    // Minutes with a sign that is not the program's (a pasted comma) are refused, not read
-    // as another number: "30,5 10" was 30 minutes 10 seconds and ",5" 0 minutes.
-    for (const char* pasted : {"30,5 10", "30 10,5", ",5"})
-        EXPECT_THROW(geodesy::DegMinEditsToDegrees(core::Axis::Latitude, "51", pasted, "N"), core::ConversionError)
-            << pasted;
     core::DecimalSeparatorChar = ',';
     EXPECT_NEAR(geodesy::DegMinTextToDegrees(core::Axis::Latitude, "51", "30,5", "N"), 51.508333333, 1e-9);
-    EXPECT_EQ(geodesy::NormalizeMinutesText(",5"), "30");
+}
 
+// What a user types into a minutes box: minutes, "minutes seconds", or a fraction of a
+// degree begun with either decimal sign, each written as plain decimal minutes.
+TEST_F(PositionText, MinutesTextsAsTyped) {
+    const struct {
+        char separator;
+        const char* typed;
+        const char* minutes;
+    } cases[] = {
+        {'.', "30 30", "30.5"},         {'.', ".5", "30"},          {'.', ",25", "15"},
+        {'.', ".25", "15"},             {'.', " 12.25 ", "12.25"},  {'.', "", ""},
+        {'.', "0 0.005", "0.0000833333"}, {'.', "0 0", "0"},        {'.', "59 59.9999999999", "60"},
+        {',', ",5", "30"},              {',', ".25", "15"},         {',', "30 30", "30,5"},
+        {',', "0 0,005", "0,0000833333"},
+    };
+    for (const auto& c : cases) {
+        core::DecimalSeparatorChar = c.separator;
+        EXPECT_EQ(geodesy::NormalizeMinutesText(c.typed), c.minutes) << c.typed << " with " << c.separator;
+    }
     core::DecimalSeparatorChar = '.';
-    EXPECT_EQ(geodesy::NormalizeMinutesText("30 30"), "30.5");
-    EXPECT_EQ(geodesy::NormalizeMinutesText(".5"), "30");
-    EXPECT_EQ(geodesy::NormalizeMinutesText(" 12.25 "), "12.25");
-    EXPECT_EQ(geodesy::NormalizeMinutesText(""), "");
+    EXPECT_NEAR(geodesy::DegMinEditsToDegrees(core::Axis::Latitude, "51", ",25", "S"), -51.25, 1e-12);
+}
+
+// Texts that are no minutes are refused, not read as another number: no digit at all (once
+// 0 minutes), a signed part of "minutes seconds" (once 29.833 for both), a pasted comma
+// inside a number (once "30,5 10" read as 30 minutes 10 seconds).
+TEST_F(PositionText, MinutesTextsThatAreNoMinutesAreRefused) {
+    for (const char separator : {'.', ','}) {
+        core::DecimalSeparatorChar = separator;
+        for (const char* typed : {".", "-", ",", " . ", "-30 10", "30 -10", "+30 10", "30 +10", "30  -10", ". 5",
+                                  "30 10 5", "1.79e308 1e308"})
+            EXPECT_THROW(geodesy::DegMinEditsToDegrees(core::Axis::Latitude, "51", typed, "N"), core::ConversionError)
+                << typed << " with " << separator;
+    }
+    core::DecimalSeparatorChar = '.';
+    for (const char* pasted : {"30,5 10", "30 10,5"})
+        EXPECT_THROW(geodesy::DegMinEditsToDegrees(core::Axis::Latitude, "51", pasted, "N"), core::ConversionError)
+            << pasted;
+}
+
+// Minutes and seconds of every size, tiny seconds above all, come out in plain decimal form
+// (no exponent that a field cut to its width would read as another number), short enough
+// for a calibration point's 15 characters, and read back as minutes + seconds / 60 to 9
+// significant digits or 1e-10 minutes.
+TEST_F(PositionText, MinutesAndSecondsComeOutPlainAndReadBackAsTyped) {
+    std::mt19937 random(20261217);
+    std::uniform_int_distribution<int> wholeMinutes(0, 59), decimals(0, 14);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (int i = 0; i < 2000; ++i) {
+        const int minutes = wholeMinutes(random);
+        // Seconds from 59.99 down to 1e-14: their decimals are what an exponent form hid.
+        const double seconds = 60.0 * unit(random) * std::pow(10.0, -decimals(random));
+        char typed[64];
+        std::snprintf(typed, sizeof typed, "%d %.17g", minutes, seconds);
+        const std::string text = geodesy::NormalizeMinutesText(typed);
+        SCOPED_TRACE(std::string(typed) + " -> " + text);
+        EXPECT_EQ(text.find_first_not_of("0123456789."), std::string::npos);
+        EXPECT_LE(text.size(), 15u);
+        const double exact = minutes + seconds / 60.0;
+        EXPECT_NEAR(core::StrToFloat(text), exact, std::max(0.5e-10, 0.5e-8 * exact) * (1 + 1e-9));
+    }
 }
 
 // The boxes as each lat/lon format fills them (a fraction of a degree in "d", minutes and

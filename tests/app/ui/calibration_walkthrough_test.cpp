@@ -457,6 +457,49 @@ TEST_F(CalibrationPanelReach, StartingEndsTheMapToolsAndHidesTheTrackControl)
     }
 }
 
+// Minutes typed as seconds of a minute are saved as the number typed: once "0 0.005" was
+// written "8.33333333E-000005" and cut to the point's 15 characters, 8.33 minutes, the
+// corner some 15 km off. A signed "minutes seconds" is refused, not read as 29.833.
+TEST_F(CalibrationPanelReach, MinutesAndSecondsAreSavedAsTyped)
+{
+    QImage picture(600, 500, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    const QString image = dataDir.filePath("tiny.png");
+    ASSERT_TRUE(picture.save(image));
+    dialogs.AcceptFile(image.toStdString());
+    ASSERT_TRUE(core::RunCommand("LoadBitmap1Click"));
+    const std::pair<QString, QString> fields[] = {
+        {"x1", "0"},        {"y1", "0"},        {"latdeg1", "45"}, {"latmin1", "0 0.005"},
+        {"longdeg1", "10"}, {"longmin1", ",25"}, {"x2", "599"},    {"y2", "499"},
+        {"latdeg2", "44"},  {"latmin2", "0"},   {"longdeg2", "11"}, {"longmin2", "0 0.001"},
+    };
+    for (const auto& [control, text] : fields) Type(control, text.toStdString());
+    for (const char* ew : {"longew1", "longew2"}) Choose(ew, "E");
+    const std::string mapFile = dataDir.filePath("tiny.map").toStdString();
+    dialogs.AcceptFile(mapFile);
+    Panel().bCalibrateOK->click();
+    ASSERT_FALSE(mapmaking::CalibrationMode().CalPanelActive) << testing::PrintToString(dialogs.Texts());
+
+    ASSERT_EQ(data::OpenMap(mapFile), data::MapOpened);
+    // Worked out from the typed texts: 0.005" and 0.001" of a minute, ",25" a quarter degree.
+    EXPECT_NEAR(data::MapPixelToLat(0, 0), 45 + 0.005 / 3600, 1e-9);
+    EXPECT_NEAR(data::MapPixelToLon(0, 0), 10.25, 1e-9);
+    EXPECT_NEAR(data::MapPixelToLon(599, 499), 11 + 0.001 / 3600, 1e-9);
+
+    for (const char* typed : {"-30 10", "30 -10", "."}) {
+        SCOPED_TRACE(typed);
+        form->Item("CheckCalibration1")->trigger();
+        ASSERT_NE(mapmaking::CalibrationPanel(), nullptr);
+        Type("latmin2", typed);
+        dialogs.AcceptFile(mapFile);
+        Panel().bCalibrateOK->click();
+        EXPECT_TRUE(mapmaking::CalibrationMode().CalPanelActive) << "the refused save keeps the panel";
+        Panel().bCalibrateCancel->click();
+        ASSERT_EQ(data::OpenMap(mapFile), data::MapOpened);
+        EXPECT_NEAR(data::MapPixelToLat(599, 499), 44, 1e-9);
+    }
+}
+
 // The panel works from the program folder, whichever folder a file dialog left current.
 TEST_F(CalibrationPanelReach, CheckingACalibrationWorksFromTheProgramFolder)
 {

@@ -414,10 +414,10 @@ TEST_F(MovingMapNavigation, ATrackLogWhoseLastPointHasNoLineEndKeepsIt)
 
 // A track log whose last point a crash or an editor left without its line end, in each form
 // a point line takes (the writer's seven fields; five, as the shipped demo track writes its
-// points; no time; a compact date; blank date texts), cut at every character: the first fix
-// keeps that point when the piece reads as the point written, and only then. Load Track then
-// gives the points before it, that point as written, and the new fixes: none lost, none
-// garbled.
+// points; no time; a compact date, its seconds apart or not; blank date texts), cut at every
+// character: the first fix keeps that point when the piece reads as the point written, and
+// only then. Load Track then gives the points before it, that point as written, and the new
+// fixes: none lost, none garbled.
 TEST_F(MovingMapNavigation, ATrackLogKeepsAnUnendedLastPointWhenItReadsAsWritten)
 {
     core::TheSettings().AutoLogTrackToFile = true;
@@ -443,7 +443,11 @@ TEST_F(MovingMapNavigation, ATrackLogKeepsAnUnendedLastPointWhenItReadsAsWritten
         {"seven fields", point + "45361.2708333, 10-Mar-24, 06:30:00", "45361.2708333", 45361.2708333},
         {"five fields", point + "45361.2708333", "45361.2708333", 45361.2708333},
         {"five fields, no time", point + "    0.0000000    ", "0.0000000 ", 0},
-        {"seven fields, a compact date", point + "0, 100324, 063000", "063000", sixThirty},
+        // The time ends at a blank after its seconds only: six digits may yet take decimals
+        // ("063000.7"), and HHMM its seconds after a blank ("0630 45").
+        {"seven fields, a compact date", point + "0, 100324, 063000 ", "063000 ", sixThirty},
+        {"seven fields, a compact date, seconds apart", point + "0, 100324, 0630 45 ", "0630 45 ",
+         sixThirty + 45.0 / 86400},
         {"seven fields, no time", point + "    0.0000000,  ,  ", "0.0000000,  ,", 0},
     };
     for (const auto& c : cases) {
