@@ -373,7 +373,7 @@ void ReadAttachedFile(const std::string& field, const std::string& mapFilePath, 
     const std::string ext = UpperExtension(name);
     const std::string path = located(MapFile().AttachedFileList.back());
     const bool replaceStores = !core::TheMapSession().KeepMapObjects;
-    auto readStore = [&](bool& seen, bool loaded, void (*reader)(const std::string&)) {
+    auto readStore = [&](bool& seen, bool loaded, auto reader) {
         if (seen) return;
         seen = true;
         if (!replaceStores && loaded) return;
@@ -681,12 +681,13 @@ bool WriteMapFile(const std::string& path)
     return true;
 }
 
-void WriteMapFileReportingErrors(const std::string& path)
+bool WriteMapFileReportingErrors(const std::string& path)
 {
     try {
-        WriteMapFile(path);
+        return WriteMapFile(path);
     } catch (const FileWriteError& error) {
         ShowFileError(error.what());
+        return false;
     }
 }
 

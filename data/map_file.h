@@ -69,8 +69,8 @@ std::string FormatMapFile();
 // FileWriteError when the file cannot be written, or when the path is blank (a blank map,
 // never saved: its message says how to save it).
 bool WriteMapFile(const std::string& path);
-// WriteMapFile with a failure shown to the user (the file error box).
-void WriteMapFileReportingErrors(const std::string& path);
+// WriteMapFile with a failure shown to the user (the file error box). True when written.
+bool WriteMapFileReportingErrors(const std::string& path);
 
 // Why a map file could not be read at all.
 inline constexpr char UnreadableFileText[] = "Cannot open file";

@@ -159,14 +159,14 @@ void WriteRouteFile(bool noDialog)
     MakeProgramFolderCurrent();
 }
 
-void ReadRouteFile(const std::string& fileName)
+bool ReadRouteFile(const std::string& fileName)
 {
     if (!core::TheMapSession().RoutesSaved &&
         platform::MessageDlg(core::ResourceString("The Routes Loaded have changes which have not been Saved") + "\r\n" +
                                  core::ResourceString("Continue to Load New Route File"),
                              platform::MsgDlgType::Warning, platform::mbYesNo) != platform::ModalResult::Yes) {
         MakeProgramFolderCurrent();
-        return;
+        return false;
     }
     std::string path = fileName;
     platform::FileDialog& loadDialog = core::FileDialogs().LoadRouteFile;
@@ -174,14 +174,14 @@ void ReadRouteFile(const std::string& fileName)
         loadDialog.FileName.clear();
         if (!loadDialog.Execute()) {
             MakeProgramFolderCurrent();
-            return;
+            return false;
         }
         path = loadDialog.FileName;
         core::SetDataFileFolder(core::ExtractFileDir(path));
     }
     BusyScope busy;
     std::string text;
-    if (!ReadDataFileOrReport(path, text)) return;  // the loaded routes stay as they are
+    if (!ReadDataFileOrReport(path, text)) return false;  // the loaded routes stay as they are
     core::FileDialogs().SaveRouteFile.FileName = path;
     core::TheMapSession().RoutesSaved = true;
     data::ClearRoutes();
@@ -194,6 +194,7 @@ void ReadRouteFile(const std::string& fileName)
     data::StoreMapView().RepaintMap();
     data::StoreOverview().UpdateGuideBox();
     MakeProgramFolderCurrent();
+    return true;
 }
 
 }  // namespace data

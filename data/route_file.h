@@ -19,6 +19,9 @@ std::string FormatRoutePointLine(int route, int point, const RouteWpRecord& p, d
 int StoreRouteFileText(const std::string& text);
 
 void WriteRouteFile(bool noDialog);
-void ReadRouteFile(const std::string& fileName);
+// Replaces the routes by the file's (an empty name asks with the open dialog). False when
+// nothing was loaded: the user kept the unsaved routes or cancelled the dialog, or the file
+// could not be read (said to the user); the loaded routes then stay.
+bool ReadRouteFile(const std::string& fileName);
 
 }  // namespace data

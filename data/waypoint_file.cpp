@@ -257,27 +257,27 @@ void WriteWaypointFile(bool noDialog, bool selectedOnly)
     MakeProgramFolderCurrent();
 }
 
-void ReadWaypointFile(const std::string& fileName)
+bool ReadWaypointFile(const std::string& fileName)
 {
-    if (!data::CheckMapLoaded()) return;
+    if (!data::CheckMapLoaded()) return false;
     if (!core::TheMapSession().WaypointsSaved &&
         platform::MessageDlg(core::ResourceString("The Waypoints Loaded have changes which have not been Saved") +
                                  "\r\n" + core::ResourceString("Continue to Load New Waypoint File"),
                              platform::MsgDlgType::Warning, platform::mbYesNo) != platform::ModalResult::Yes) {
         MakeProgramFolderCurrent();
-        return;
+        return false;
     }
     std::string path = fileName;
     if (path.empty()) path = ChooseDataFile(core::FileDialogs().LoadWpFile);
     if (path.empty()) {
         MakeProgramFolderCurrent();
-        return;
+        return false;
     }
     LoadingScope loading;
     // The whole file is read before the table is touched: a file that cannot be read
     // leaves the loaded waypoints as they are.
     std::string text;
-    if (!ReadDataFileOrReport(path, text)) return;
+    if (!ReadDataFileOrReport(path, text)) return false;
     core::TheMapSession().WaypointsSaved = true;
     data::ClearWaypoints(true);
     core::TheMapSession().WaypointFileName = path;
@@ -288,6 +288,7 @@ void ReadWaypointFile(const std::string& fileName)
     data::UpdateWaypointFileButton(true);
     data::StoreMapView().RedrawMapObjects();
     MakeProgramFolderCurrent();
+    return true;
 }
 
 void AppendWaypointsFromFile(bool visibleOnly)

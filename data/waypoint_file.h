@@ -41,7 +41,10 @@ void ParseWaypointFields(const std::string& line, const WaypointFieldDefaults& d
 int StoreWaypointFileText(const std::string& text, const WaypointFieldDefaults& defaults, bool& tableFull);
 
 void WriteWaypointFile(bool noDialog, bool selectedOnly);
-void ReadWaypointFile(const std::string& fileName);
+// Replaces the waypoints by the file's (an empty name asks with the open dialog). False when
+// nothing was loaded: no map, the user kept the unsaved waypoints or cancelled the dialog, or
+// the file could not be read (said to the user); the loaded waypoints then stay.
+bool ReadWaypointFile(const std::string& fileName);
 void AppendWaypointsFromFile(bool visibleOnly);
 void AppendWaypointsToFile();
 

@@ -448,24 +448,60 @@ void DeleteWaypoint(int slot)
 
 // ---------------------------------------------------------------- shared handlers
 
-void MarkTrackSaved(int track)
+void SetTrackSaved(int track, bool saved)
 {
     if (track == 1)
-        data::UpdateTrackFileButton(true);
+        data::UpdateTrackFileButton(saved);
     else
-        data::TrackTable[std::size_t(track)].TrackSaved = true;
+        data::TrackTable[std::size_t(track)].TrackSaved = saved;
 }
 
-// False only when a named file could not be read into the track (the reader has shown why).
+// A load that replaces a store runs with the store marked saved, so that it asks nothing
+// about the changes the store holds. One that does not get through leaves the store as it
+// was, and so its saved flag: those changes are as unsaved as before. True when loaded.
+template <class Mark, class Load>
+bool LoadMarkedSaved(bool wasSaved, Mark mark, Load load)
+{
+    mark(true);
+    bool loaded = false;
+    try {
+        loaded = load();
+    } catch (...) {
+        mark(wasSaved);
+        throw;
+    }
+    if (!loaded) mark(wasSaved);
+    return loaded;
+}
+
+// The commands that name a file and a slot: true when the file was loaded or written, or
+// when the text names no file or no slot (nothing to do); false when the work did not get
+// through (the reader or writer has said why).
 bool LoadTrack(const std::string& text)
 {
     const int track = Integer(text, 1, 1);
     const std::string file = PathField(text, 2);
     if (core::IsBlank(file) || !IsTrackNumber(track)) return true;
-    MarkTrackSaved(track);
-    // Without a map the reader says so and loads nothing, which is no failure of the file.
-    const bool mapLoaded = core::TheMapSession().ImageLoaded && core::TheMapSession().MapLoaded;
-    return data::ReadTrackFile(track, file, true) || !mapLoaded;
+    return LoadMarkedSaved(
+        data::TrackTable[std::size_t(track)].TrackSaved, [track](bool saved) { SetTrackSaved(track, saved); },
+        [&] { return data::ReadTrackFile(track, file, true); });
+}
+
+// The write marks the track saved when it gets through; a failed one leaves it unsaved.
+bool SaveTrack(const std::string& text)
+{
+    const int track = Integer(text, 1, 1);
+    const std::string file = PathField(text, 2);
+    return core::IsBlank(file) || !IsTrackNumber(track) || data::WriteTrackFile(track, file);
+}
+
+bool LoadPointFile(const std::string& text)
+{
+    const int set = Integer(text, 1, 1);
+    const std::string file = PathField(text, 2);
+    if (core::IsBlank(file) || set < 1 || set > data::PointSetCount) return true;
+    return LoadMarkedSaved(core::TheMapSession().PointsSaved, data::SetPointFileSaved,
+                           [&] { return data::ReadPointFile(set, file, true); });
 }
 
 void SetTrackColour(const std::string& text)
@@ -477,17 +513,36 @@ void SetTrackColour(const std::string& text)
     data::StoreOverview().RefreshOverview();
 }
 
-void LoadWaypointFile(const std::string& file)
+// True when the file was loaded (a blank name asks with the open dialog).
+bool LoadWaypointFile(const std::string& file)
 {
-    core::TheMapSession().WaypointsSaved = true;
-    data::ReadWaypointFile(file);
+    return LoadMarkedSaved(
+        core::TheMapSession().WaypointsSaved, [](bool saved) { core::TheMapSession().WaypointsSaved = saved; },
+        [&] { return data::ReadWaypointFile(file); });
+}
+
+bool LoadRouteFile(const std::string& file)
+{
+    return LoadMarkedSaved(
+        core::TheMapSession().RoutesSaved, [](bool saved) { core::TheMapSession().RoutesSaved = saved; },
+        [&] { return data::ReadRouteFile(file); });
 }
 
 // A file that cannot be written is shown to the user: a posted code has no caller that
-// could catch the error.
-void SaveMap(const std::string& file)
+// could catch the error. True when written.
+bool SaveMap(const std::string& file)
 {
-    data::WriteMapFileReportingErrors(core::IsBlank(file) ? core::TheMapSession().CurrentMapFile : file);
+    return data::WriteMapFileReportingErrors(core::IsBlank(file) ? core::TheMapSession().CurrentMapFile : file);
+}
+
+// True when the map named is the one open, or when none is named. A file that cannot be
+// found gives way to the blank map after the opener's message, which is no success either
+// ("newblank" names that blank map itself).
+bool OpenNamedMap(const std::string& file)
+{
+    if (core::IsBlank(file)) return true;
+    if (data::OpenMap(file) != data::MapOpened) return false;
+    return file == "newblank" || core::TheMapSession().MapFileName == file;
 }
 
 void ListMapsAtPosition(double lat, double lon, bool hourglass)
@@ -511,10 +566,11 @@ void CentreMap(double lat, double lon, bool mark)
 
 void NmeaSentence(const std::string& sentence) { gps::ProcessExternalNmeaSentence(sentence); }
 
-void StartMovingMapFresh(int inputMode)
+// False when the input could not be opened (said to the user).
+bool StartMovingMapFresh(int inputMode)
 {
     StopMovingMap();
-    StartMovingMap(inputMode);
+    return StartMovingMap(inputMode);
 }
 
 void NavigateToWaypoint(int waypoint)
@@ -705,6 +761,9 @@ struct CommandRow {
 
 // A code and its text -> reply zero after the action.
 #define ZERO(...) [](int code, const std::string& text) { (void)text; __VA_ARGS__; ReplyZero(code); }
+// A code and its text -> reply zero when the action says its work was done. One that did
+// not get through has said why, and its client gets no answer that could read as done.
+#define ZERO_WHEN_DONE(...) [](int code, const std::string& text) { (void)text; if (__VA_ARGS__) ReplyZero(code); }
 
 constexpr CommandRow kCopyDataTable[] = {
     {1, 1, [](int, const std::string&) {
@@ -723,10 +782,7 @@ constexpr CommandRow kCopyDataTable[] = {
     {71, 71, ZERO(data::UpdateWaypointFileButton(Integer(text, 1, 0) == 1))},
     {72, 72, ZERO({
          const int track = Integer(text, 1, 0);
-         if (track == 1)
-             data::UpdateTrackFileButton(Integer(text, 2, 0) == 1);
-         else if (IsTrackNumber(track))
-             data::TrackTable[std::size_t(track)].TrackSaved = Integer(text, 2, 0) == 1;
+         if (IsTrackNumber(track)) SetTrackSaved(track, Integer(text, 2, 0) == 1);
      })},
     {73, 73, ZERO(data::SetPointFileSaved(Integer(text, 1, 0) == 1))},
     {74, 74, ZERO(data::UpdateRouteFileButton(Integer(text, 1, 0) == 1))},
@@ -734,17 +790,13 @@ constexpr CommandRow kCopyDataTable[] = {
     {91, 92, [](int code, const std::string& text) { ReplyCreated(code, CreateWaypoint(text, code == 92)); }},
     {96, 96, [](int code, const std::string& text) { ReplyCreated(code, CreateMapFeature(text, true, true)); }},
     {97, 97, [](int code, const std::string& text) { ReplyCreated(code, CreateMapComment(text)); }},
-    {101, 101, ZERO({
-         const std::string file = PathField(text, 1);
-         if (!core::IsBlank(file)) data::OpenMap(file);
-     })},
-    {102, 102, ZERO(SaveMap(PathField(text, 1)))},
-    {110, 110, ZERO(LoadWaypointFile(PathField(text, 1)))},
+    {101, 101, ZERO_WHEN_DONE(OpenNamedMap(PathField(text, 1)))},
+    {102, 102, ZERO_WHEN_DONE(SaveMap(PathField(text, 1)))},
+    {110, 110, ZERO_WHEN_DONE(LoadWaypointFile(PathField(text, 1)))},
     {111, 111, [](int code, const std::string&) {
          std::string line;
          if (!ReadExchangeLine("message1.dat", line)) return;
-         LoadWaypointFile(PathText(core::TrimBlanks(line)));
-         ReplyZero(code);
+         if (LoadWaypointFile(PathText(core::TrimBlanks(line)))) ReplyZero(code);
      }},
     {113, 113, ZERO({
          const int n = Integer(text, 1, 1);
@@ -758,38 +810,20 @@ constexpr CommandRow kCopyDataTable[] = {
          const int n = Integer(text, 1, 1);
          if (n >= 1 && n <= data::MapCommentSlots) MoveObject(data::MapCommentTable[std::size_t(n)], text, false);
      })},
-    {116, 116, ZERO({
-         core::TheMapSession().RoutesSaved = true;
-         data::ReadRouteFile(PathField(text, 1));
-     })},
-    // A file that cannot be read is answered as a failing command is: its message, no reply.
-    {120, 120, [](int code, const std::string& text) {
-         if (LoadTrack(text)) ReplyZero(code);
-     }},
-    {121, 121, ZERO({
-         const int track = Integer(text, 1, 1);
-         const std::string file = PathField(text, 2);
-         // The write marks the track saved when it gets through; a failed one leaves it unsaved.
-         if (!core::IsBlank(file) && IsTrackNumber(track)) data::WriteTrackFile(track, file);
-     })},
+    {116, 116, ZERO_WHEN_DONE(LoadRouteFile(PathField(text, 1)))},
+    {120, 120, ZERO_WHEN_DONE(LoadTrack(text))},
+    {121, 121, ZERO_WHEN_DONE(SaveTrack(text))},
     {124, 124, ZERO({
          const int track = Integer(text, 1, 1);
          if (IsTrackNumber(track)) {
-             MarkTrackSaved(track);
+             SetTrackSaved(track, true);
              data::ClearTrack(track, true);
              data::StoreMapView().RepaintMap();
              data::StoreOverview().RefreshOverview();
          }
      })},
     {126, 126, ZERO(SetTrackColour(text))},
-    {130, 130, ZERO({
-         const int set = Integer(text, 1, 1);
-         const std::string file = PathField(text, 2);
-         if (!core::IsBlank(file) && set >= 1 && set <= data::PointSetCount) {
-             data::SetPointFileSaved(true);
-             data::ReadPointFile(set, file, true);
-         }
-     })},
+    {130, 130, ZERO_WHEN_DONE(LoadPointFile(text))},
     {150, 150, ZERO(ListMapsAtPosition(Number(text, 1, 0), Number(text, 2, 0), true))},
     {160, 161, ZERO(Api().MapClickNotify = code == 160)},
     {162, 163, ZERO(Api().MapDoubleClickNotify = code == 162)},
@@ -811,7 +845,7 @@ constexpr CommandRow kCopyDataTable[] = {
      }},
     {205, 206, ZERO(Api().PositionReportsOn = code == 205)},
     {210, 210, ZERO(StopMovingMap())},
-    {211, 213, ZERO(StartMovingMapFresh(code - 211))},
+    {211, 213, ZERO_WHEN_DONE(StartMovingMapFresh(code - 211))},
     {220, 220, ZERO(NavigateToWaypoint(Integer(text, 1, 1)))},
     {225, 225, ZERO(CancelNavigationCommand())},
     {230, 230, ZERO(Windows().ToggleMarkerWaypointTool())},
@@ -827,7 +861,7 @@ constexpr CommandRow kCopyDataTable[] = {
     {350, 355, ZERO(RunOdometer(code, Number(text, 1, 0)))},
     {360, 365, ZERO(RunOdometer(code, Number(text, 1, 0)))},
     {501, 501, ZERO(StartMultiTrack())},
-    {502, 502, ZERO(EndMultiTrack())},
+    {502, 502, ZERO_WHEN_DONE(EndMultiTrack())},
     {503, 503, ZERO(if (!core::IsBlank(text)) UpdateVehicle(text))},
     {504, 504, [](int, const std::string&) {
          std::string line;
@@ -895,6 +929,7 @@ constexpr CommandRow kCopyDataTable[] = {
 };
 
 #undef ZERO
+#undef ZERO_WHEN_DONE
 
 // ---------------------------------------------------------------- the posted-code table
 

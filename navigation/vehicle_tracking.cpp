@@ -330,25 +330,27 @@ void StartMultiTrack()
     state.MultiTrackRunning = true;
 }
 
-void StopMultiTrack()
+bool StopMultiTrack()
 {
-    if (!state.MultiTrackRunning) return;
+    if (!state.MultiTrackRunning) return true;
     state.MultiTrackRunning = false;
     // Tracking stops whatever the write does: the program's close runs through here.
-    core::RunShowingFailure(WriteAllVehicles);
+    const bool written = core::RunShowingFailure(WriteAllVehicles);
     ResetVehicles();
     View().ClearLists();
     View().RestoreStatusPanels();
     state.FollowNotBusy = true;
+    return written;
 }
 
-void EndMultiTrack()
+bool EndMultiTrack()
 {
-    if (!state.MultiTrackRunning) return;
-    StopMultiTrack();
+    if (!state.MultiTrackRunning) return true;
+    const bool written = StopMultiTrack();
     View().CloseWindow();
     data::ClearAllTracks(true);
     data::StoreMapView().RepaintMap();
+    return written;
 }
 
 void UpdateVehicle(const std::string& report)

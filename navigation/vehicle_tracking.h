@@ -92,9 +92,12 @@ std::string MultiTrackIniPath();
 std::string VehicleSymbolFolder();  // "multitrack" in the program folder
 
 void StartMultiTrack();
-void StopMultiTrack();
-// Stops tracking, closes the vehicle window, clears every user track and repaints.
-void EndMultiTrack();
+// Stops tracking and writes the vehicle list back. False when the list could not be written
+// (said to the user); tracking stops all the same.
+bool StopMultiTrack();
+// Stops tracking, closes the vehicle window, clears every user track and repaints. False as
+// StopMultiTrack.
+bool EndMultiTrack();
 // One report: ID, name, symbol, lat, lon, speed, heading, comment (TAB-separated).
 void UpdateVehicle(const std::string& report);
 void ResetVehicles();

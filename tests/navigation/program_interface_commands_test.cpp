@@ -171,12 +171,12 @@ TEST_F(ProgramInterfaceCommandsTest, EveryCopyDataCodeAnswersAsItsTableSays)
         {97, "create_mc\t50\t10", {"1"}},
         {101, "", {"0"}},
         {102, folder.string() + "/saved.map", {"0"}},
-        {110, "", {"0"}},
-        {111, "", {"0"}, [](const std::string& f) { WriteFile(f + "/message1.dat", "nofile.wpt\r\n"); }},
+        {110, "", {}},  // without a map nothing loads: no answer
+        {111, "", {}, [](const std::string& f) { WriteFile(f + "/message1.dat", "nofile.wpt\r\n"); }},
         {113, "1001\t50\t10", {"0"}},
         {114, "0\t50\t10", {"0"}},
         {115, "501\t50\t10", {"0"}},
-        {116, "", {"0"}},
+        {116, "", {}},  // the open dialog cancelled: nothing loaded
         {120, "1", {"0"}},
         {121, "76\tx.plt", {"0"}},
         {124, "1", {"0"}},

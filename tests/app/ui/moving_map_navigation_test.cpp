@@ -707,7 +707,10 @@ TEST_F(MovingMapNavigation, ADamagedMapGivesWayToTheBlankMapWithTrackOneWhole)
         dialogs.asked.clear();
         if (c.viaInterface) {
             client.Send(1, 101, detail);
-            ASSERT_EQ(client.Receive(2).size(), 2u);  // the command's reply, then its result
+            // The command's result alone: no "0" tells the client that its map opened.
+            const auto frames = client.Receive(2, 500);
+            ASSERT_EQ(frames.size(), 1u);
+            EXPECT_EQ(frames[0].kind, 2u);
         } else {
             ASSERT_TRUE(navigation::StartMovingMap(ProgramSentences));
             Fix(45.30, -29.50);

@@ -302,7 +302,10 @@ TEST_F(ProgramLinkTest, ATrackSaveThatCannotWriteItsFileLeavesTheTrackUnsaved)
         ApiRawClient c(path, Pump);
         dialogs.asked.clear();
         c.Send(1, 121, std::to_string(track) + "\t" + Path("no such folder") + "/walk.plt");
-        ASSERT_EQ(c.Receive(2).size(), 2u);
+        // The command's result alone: no "0" tells the client that its track was saved.
+        const auto frames = c.Receive(2, 500);
+        ASSERT_EQ(frames.size(), 1u);
+        EXPECT_EQ(frames[0].kind, 2u);
         ASSERT_EQ(dialogs.asked.size(), 1u);
         EXPECT_EQ(dialogs.asked[0].text.rfind("Cannot create file", 0), 0u) << dialogs.asked[0].text;
         EXPECT_FALSE(data::TrackTable[std::size_t(track)].TrackSaved);
