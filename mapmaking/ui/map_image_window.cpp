@@ -12,7 +12,6 @@
 
 #include "core/globals.h"
 #include "core/string_helpers.h"
-#include "core/ui/path_label.h"
 #include "data/atomic_file.h"
 #include "data/data_file_fields.h"
 #include "data/map_file.h"
@@ -44,7 +43,7 @@ TfmMapImage::TfmMapImage(QWidget* parent) : QDialog(parent)
 
     auto* current = new QGroupBox(tr(" Change Map Image File for Current Map "), this);
     auto* currentForm = new QFormLayout(current);
-    CurrentImage = new core::PathLabel(platform::PathToQString(core::TheMapSession().MapImageFileName), current);
+    CurrentImage = new platform::PathLabel(core::TheMapSession().MapImageFileName, current);
     currentForm->addRow(tr("From : "), CurrentImage);
     auto* fileRow = new QHBoxLayout;
     cThisMap = new QLineEdit(current);

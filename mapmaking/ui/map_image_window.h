@@ -8,7 +8,7 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 
-namespace core {
+namespace platform {
 class PathLabel;
 }
 
@@ -21,7 +21,7 @@ class TfmMapImage final : public QDialog {
 public:
     explicit TfmMapImage(QWidget* parent = nullptr);
 
-    core::PathLabel* CurrentImage = nullptr;
+    platform::PathLabel* CurrentImage = nullptr;
     QLineEdit* cThisMap = nullptr;
     QPushButton* bSaveMap = nullptr;
     FolderEdit* cImagepath = nullptr;

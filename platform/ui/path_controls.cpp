@@ -5,8 +5,10 @@
 
 #include <QByteArray>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QSizePolicy>
 #include <QVariant>
 
 namespace platform {
@@ -55,5 +57,35 @@ void ShowPath(QLineEdit& edit, const std::string& path)
 }
 
 std::string ShownPath(const QLineEdit& edit) { return KeptOrTyped(edit.property(kShownPathProperty), edit.text()); }
+
+PathLabel::PathLabel(const std::string& path, QWidget* parent) : QLabel(parent)
+{
+    // The layout gives it what room the window has; it asks for none beyond that.
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    SetPath(path);
+}
+
+void PathLabel::SetPath(const std::string& path)
+{
+    path_ = path;
+    setToolTip(PathToQString(path));
+    ShowWhatFits();
+}
+
+QSize PathLabel::minimumSizeHint() const { return {0, QLabel::minimumSizeHint().height()}; }
+
+void PathLabel::resizeEvent(QResizeEvent* event)
+{
+    QLabel::resizeEvent(event);
+    ShowWhatFits();
+}
+
+void PathLabel::ShowWhatFits()
+{
+    // Before it has a width (not laid out yet) it holds the whole path.
+    const QString whole = PathToQString(path_);
+    const int width = contentsRect().width();
+    setText(width > 0 ? fontMetrics().elidedText(whole, Qt::ElideMiddle, width) : whole);
+}
 
 }  // namespace platform

@@ -3,6 +3,8 @@
 // it and read back byte for byte.
 #pragma once
 
+#include <QLabel>
+
 #include <string>
 
 class QComboBox;
@@ -25,5 +27,24 @@ std::string CurrentPath(const QComboBox& box);
 void ShowPath(QLineEdit& edit, const std::string& path);
 // The path shown while the text is the one shown for it; a text typed is taken as typed.
 std::string ShownPath(const QLineEdit& edit);
+
+// A label showing a path: a long path is cut in its middle, the start of its folder and its
+// file name kept, and never makes its window wider; the whole path is its tool tip.
+class PathLabel final : public QLabel {
+public:
+    explicit PathLabel(const std::string& path, QWidget* parent = nullptr);
+
+    void SetPath(const std::string& path);
+    const std::string& Path() const { return path_; }
+
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void ShowWhatFits();
+    std::string path_;
+};
 
 }  // namespace platform

@@ -10,12 +10,12 @@
 #include "core/ui/form_place.h"
 #include "core/ui/form_registry.h"
 #include "core/ui/help.h"
-#include "core/ui/path_label.h"
 #include "core/ui/window_roller.h"
 #include "data/map_calibration.h"
 #include "data/object_tables.h"
 #include "elevation/ui/elevation_display_window.h"
 #include "gps/ui/garmin_track_window.h"
+#include "platform/ui/path_controls.h"
 #include "platform/ui/qt_dialogs.h"
 #include "tests/support/event_waits.h"
 #include "tests/support/program_fixture.h"
@@ -289,7 +289,7 @@ TEST_F(WindowPlacement, AWindowShowingALongPathStaysWithinTheScreen)
     core::TheMapSession().MapImageFileName = image;
     const std::optional<QRect> frame =
         FrameWhenOpened("fmMapImage", [this] { form->Item("ChangeImageFile1")->trigger(); }, true, [&](QWidget& window) {
-            const auto* label = window.findChild<core::PathLabel*>();
+            const auto* label = window.findChild<platform::PathLabel*>();
             ASSERT_TRUE(label);
             EXPECT_EQ(label->toolTip().toStdString(), image);
             EXPECT_TRUE(label->text().endsWith("harbour.png")) << label->text().toStdString();
