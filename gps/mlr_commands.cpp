@@ -765,13 +765,13 @@ public:
         bool goneBefore = false;
         bool onlyEdited = true;
     };
-    // The cycle, once the reading shows it. Notes the longest cycle that fit (see LongestCycle).
+    // The cycle, once the reading shows it. Notes the longest cycle read twice (see LongestCycle).
     std::optional<Found> Cycle()
     {
         const std::size_t n = lines_.size();
         if (n == 0) return std::nullopt;
         const Fit first = FitFrom(0);
-        longestCycle_ = std::max(longestCycle_, first.length);
+        NoteReadTwice(0, first.length);
         if (Settled(0, first)) {
             // Sentences read whole before a damaged part and missing from the cycle are judged
             // as those read before a later cycle are: the reading after the damage may have
@@ -798,7 +798,7 @@ public:
             if (lines_[j] == lines_[j - 1]) continue;
             const Fit fit = FitFrom(j);
             const std::size_t p = fit.length;
-            longestCycle_ = std::max(longestCycle_, p);
+            NoteReadTwice(j, p);
             if (!Settled(j, fit) ||
                 n - j < std::max((first.broken && HoldsAllRead(j, p) ? 2 : 3) * p, longestReturn) + 2)
                 continue;
@@ -808,9 +808,9 @@ public:
         return std::nullopt;
     }
 
-    // The most sentences, copies counted, of a cycle that fit a reading since a damaged part:
-    // the waits grow with that, not with the records held once, as a list may hold one
-    // record many times. On a list that stays as it is, no longer than the list.
+    // The most sentences, copies counted, of a cycle read twice since a damaged part: the
+    // waits grow with that, not with the records held once, as a list may hold one record
+    // many times. On a list that stays as it is, no longer than the list.
     std::size_t LongestCycle() const { return longestCycle_; }
 
     // Whether the reading since the last damaged part fits a cycle from its first sentence,
@@ -838,6 +838,14 @@ private:
         damagedParts_.clear();
         anchorKey_.clear();
     }
+    // A cycle that fit from `j` counts toward the longest once the reading holds it twice
+    // from there. A list that changes every cycle fits ever longer ones read once, from a
+    // sentence to its last sighting and the few read since, which nothing bears out: counted,
+    // they would let such a list be read on until the receiver's capacity.
+    void NoteReadTwice(std::size_t j, std::size_t p)
+    {
+        if (lines_.size() - j >= 2 * p) longestCycle_ = std::max(longestCycle_, p);
+    }
     struct Fit {
         std::size_t length = 0;  // 0: no cycle fits yet
         bool broken = false;     // a cycle borne out by two sentences after it was proven wrong where lines seen first stood
@@ -861,7 +869,7 @@ private:
         for (const auto& [line, read] : readBefore_) {
             if (std::find(found.lines.begin(), found.lines.end(), line) != found.lines.end() || named.contains(line))
                 continue;
-            Missing(found, named, line, read.key, read.before, read.after, {}, 1, p, keys,
+            Missing(found, named, line, read.key, read.before, read.after, {}, 0, 1, p, keys,
                     (read.onceUnchecked && VariantIn(line, read.key, cycle)) ||
                         NewTextOf(read.key, cycle, [&](const std::string& c) { return !readBefore_.contains(c); }));
         }
@@ -908,11 +916,15 @@ private:
     // new text each time.) `edited`: a variant of a sentence of the cycle (see VariantIn) or
     // a record the cycle holds a new text of (see NewTextOf), taken for edited. `readAt`:
     // where it was read last, between those two, when known; the cycle then begins at
-    // `from` - 1.
+    // `from` - 1. `firstRead`: where it was read first (0: before the damaged part that the
+    // reading began after). A line that stood at its place before then, of a kind no other
+    // text of which was read, is the receiver's own where it does not end as the sentence
+    // does: as remains of it, it would be a dropout that left no mark, byte for byte the same
+    // on both sides of the pass that read the sentence whole.
     void Missing(Found& found, std::set<std::string_view>& named, const std::string& line, const std::string& key,
-                 const std::string& before, const std::string& after, std::string_view ownAround, std::size_t from,
-                 std::size_t p, const std::set<std::string_view>& keysLater, bool edited,
-                 std::optional<std::size_t> readAt = std::nullopt) const
+                 const std::string& before, const std::string& after, std::string_view ownAround,
+                 std::size_t firstRead, std::size_t from, std::size_t p, const std::set<std::string_view>& keysLater,
+                 bool edited, std::optional<std::size_t> readAt = std::nullopt) const
     {
         const std::vector<char> itsPlaces = PlacesInCycle(before, after, from - 1, p, readAt);
         auto place = [&](std::size_t k) {
@@ -920,11 +932,17 @@ private:
                    (k + 1 < from || itsPlaces[(k + 1 - from) % p]);
         };
         const std::vector<std::string_view> around = LinesOf(ownAround);
-        std::set<std::string_view> known(around.begin(), around.end()), atPlace;
+        std::set<std::string_view> known(around.begin(), around.end()), atPlace, sentBefore;
         // (Before the first sentence read, where it is the one after, the place may be its.)
         for (std::size_t k = 0; k < lines_.size(); ++k)
-            for (std::string_view l : LinesOf(ownBefore_[k]))
-                (k == 0 ? lines_[0] != after : !place(k)) ? known.insert(l) : atPlace.insert(l);
+            for (std::string_view l : LinesOf(ownBefore_[k])) {
+                if (k == 0 ? lines_[0] != after : !place(k)) {
+                    known.insert(l);
+                    continue;
+                }
+                atPlace.insert(l);
+                if (k > 0 && k < firstRead) sentBefore.insert(l);
+            }
         // A line there is judged by the texts known and those of the others there: one sent
         // in changing texts is no dropout's remains repeated byte for byte.
         auto hides = [&](std::size_t k) {
@@ -934,6 +952,10 @@ private:
                 std::set<std::string_view> others = known;
                 others.insert(atPlace.begin(), atPlace.end());
                 others.erase(l);
+                const std::string_view kind = l.substr(0, l.find(',') + 1);
+                const bool kindRead = std::any_of(others.begin(), others.end(),
+                                                  [&](std::string_view o) { return o.starts_with(kind); });
+                if (sentBefore.contains(l) && !kindRead && !EndsAsSentence(l, line)) return false;
                 return MayBeRemains(l, line, others);
             });
         };
@@ -1093,7 +1115,7 @@ private:
             const std::vector<std::size_t>& at = places_.at(line);
             const std::size_t place = i == 0 && at.size() > 1 && at[1] < j ? at[1] : i;
             Missing(found, named, line, keys_[i], place > 0 ? lines_[place - 1] : std::string(), lines_[place + 1],
-                    ownBefore_[place] + ownBefore_[place + 1], j + 1, p, keysLater,
+                    ownBefore_[place] + ownBefore_[place + 1], i, j + 1, p, keysLater,
                     (OnceUnchecked(i) && VariantIn(line, keys_[i], cycle)) ||
                         NewTextOf(keys_[i], cycle, [&](const std::string& c) { return places_.at(c).front() >= j; }),
                     place == at.back() ? std::optional<std::size_t>(place) : std::nullopt);
@@ -1217,9 +1239,10 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<st
     CleanReading clean(key);
     bool damageSeen = false;  // noise handling acts only where the line showed damage
     // Read as long as an output that never comes round, by the sentences of a cycle: every
-    // sentence read, or as many as the longest cycle the clean reading fit, copies counted,
-    // where that is more (its waits grow with it). A list that keeps changing may fit ever
-    // longer cycles: they count up to what the receiver holds, so the limit stays bounded.
+    // sentence read, or as many as the longest cycle the clean reading held twice, copies
+    // counted, where that is more (its waits grow with it), up to what the receiver holds.
+    // A list that grows every cycle is read twice in no cycle longer than itself, so the
+    // limit stays within a few passes of what was read.
     auto neverRoundAfter = [&] {
         const std::size_t sentences = std::max(places.size(), std::min(clean.LongestCycle(), capacity));
         return kNeverRound + kNeverRoundPerSentence * sentences;

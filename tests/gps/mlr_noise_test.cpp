@@ -7,6 +7,7 @@
 // reading of a clean receiver with the bytes the download read.
 #include "gps/mlr_commands.h"
 
+#include "core/globals.h"
 #include "data/object_stores.h"
 #include "data/object_tables.h"
 #include "data/route_table.h"
@@ -73,6 +74,7 @@ bool Subsequence(const std::vector<std::string>& part, const std::vector<std::st
 
 struct Outcome {
     bool ended = false;
+    double seconds = 0;  // of the line's time the download took
     std::string status;
     std::vector<std::string> messages;
     std::vector<sim::MlrNoiseWaypoint> waypoints;  // sorted
@@ -112,7 +114,8 @@ protected:
     // its status and what it said (the question before a route download left out).
     Outcome RunDownload(bool routes)
     {
-        giveUpAt = clock.ticks + 30 * 60 * 1000;
+        const std::int64_t started = clock.ticks;
+        giveUpAt = started + 30 * 60 * 1000;
         if (routes) {
             dialogs.messageAnswers.push_back(platform::ModalResult::Ok);
             gps::MlrGetRoutes(-1);
@@ -121,6 +124,7 @@ protected:
         }
         Outcome o;
         o.ended = clock.ticks < giveUpAt;
+        o.seconds = static_cast<double>(clock.ticks - started) / 1000;
         o.status = hooks.status[0];
         o.messages = dialogs.Texts();
         if (routes && !o.messages.empty() && o.messages[0] == "Clear ALL the Routes from the Map")
@@ -374,6 +378,11 @@ std::string Fault(const sim::MlrNoise& g, const Outcome& o)
 // did.
 constexpr std::uint32_t kFoundSeeds[] = {8165, 36047, 11047, 17885, 119565, 190276, 124996, 253933};
 
+// Lists of three waypoints that gain one every pass, the first pass noisy, read after the
+// seeds (see sim::MlrNoise::Shape::Growing); the line time within which each must end.
+constexpr std::uint32_t kGrowingSeeds = 40;
+constexpr double kGrowingSeconds = 120;
+
 TEST_F(MlrNoiseTest, EveryDownloadEndsWithTheListOfOnePassOrNamesItsLoss)
 {
     std::uint32_t first = 0, end = 0;
@@ -408,6 +417,25 @@ TEST_F(MlrNoiseTest, EveryDownloadEndsWithTheListOfOnePassOrNamesItsLoss)
         ++faults[fault.substr(0, fault.find(':'))];
         failed.push_back("seed " + std::to_string(seed) + ": " + fault);
         if (described++ < 3) ADD_FAILURE() << failed.back() << "\n" << g.Describe();
+    }
+    // A list that grows every pass never comes round: the download ends as soon as noise
+    // keeps any list from coming round, whatever the receiver holds, as it does on a list
+    // that stays as it is (such a one of three records gave up after six seconds). Read with
+    // the most waypoints the receiver may be set to hold, where a limit that grew with the
+    // list would read on for half an hour.
+    if (!std::getenv("TROVIM_MLR_NOISE_SEEDS")) {
+        core::TheSettings().WaypointCapacity = data::WaypointSlots;
+        for (std::uint32_t seed = 0; seed < kGrowingSeeds; ++seed) {
+            sim::MlrNoise g(seed, sim::MlrNoise::Shape::Growing);
+            const Outcome o = Download(g);
+            std::string fault = Fault(g, o);
+            if (fault.empty() && o.seconds > kGrowingSeconds)
+                fault = "read a list that grows every pass for " + std::to_string(o.seconds) + " s";
+            if (fault.empty()) continue;
+            ++faults[fault.substr(0, fault.find(':'))];
+            failed.push_back("growing list, seed " + std::to_string(seed) + ": " + fault);
+            if (described++ < 3) ADD_FAILURE() << failed.back() << "\n" << g.Describe();
+        }
     }
     const double seconds = static_cast<double>(std::clock() - started) / CLOCKS_PER_SEC;
     std::printf("%zu seeds in %.2f s of CPU, %zu failed\n", seeds.size(), seconds, failed.size());
@@ -1132,7 +1160,7 @@ TEST_F(MlrNoiseTest, ACleanLineStoresWhatTheFirstKeyReaderStores)
 // stores from the same bytes, and more), names no loss or noisy line but a deleted record
 // whose place it could not tell, and stores every record read whole that both lists hold.
 // Seeds 0..499 (TROVIM_MLR_MIXED_SEEDS as TROVIM_MLR_NOISE_SEEDS for others), every start.
-// Run by hand over seeds 0..9,999.
+// Run by hand over seeds 0..34,000.
 //
 // Seeds beyond the usual ones that found a fault: a deleted record's place holding lines of
 // the receiver's every pass since, which came in changing texts, or before the record after
@@ -1140,8 +1168,10 @@ TEST_F(MlrNoiseTest, ACleanLineStoresWhatTheFirstKeyReaderStores)
 // where it stood, taken for its remains and read as damage every pass (too noisy); lines
 // by the clock dense enough that no place stayed free of one in the pass before (too noisy);
 // long lists of few records held many times, a record added for one cycle late, read past
-// a limit that counted the records held once (too noisy).
-constexpr std::uint32_t kFoundMixedSeeds[] = {718, 1458, 1972, 3340, 5609, 2006, 3579, 4450, 5231, 6729, 9436};
+// a limit that counted the records held once (too noisy); a record added for one cycle at a
+// place where a line of the receiver's own, sent there before it came, stands in some
+// cycles only, named lost as if that line were its remains.
+constexpr std::uint32_t kFoundMixedSeeds[] = {718, 1458, 1972, 3340, 5609, 2006, 3579, 4450, 5231, 6729, 9436, 20856};
 
 TEST_F(MlrNoiseTest, ACleanLineWithSentencesMixedInByTheClockStoresTheListOfAPass)
 {

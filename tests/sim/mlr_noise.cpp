@@ -225,8 +225,16 @@ std::vector<std::string> MlrNoiseList::Bodies() const
     return bodies;
 }
 
-MlrNoise::MlrNoise(std::uint32_t s) : seed(s), rng_(s)
+MlrNoise::MlrNoise(std::uint32_t s, Shape shape) : seed(s), rng_(s)
 {
+    if (shape == Shape::Growing) {
+        checksums = Chance(0.5);
+        noise = Noise::FirstPass;
+        growing_ = true;
+        for (int i = 0; i < 3; ++i) start_.waypoints.push_back(NewWaypoint(start_));
+        otherChance_ = Int(0, 30) / 100.0;
+        return;
+    }
     routes = Chance(0.45);
     checksums = !Chance(0.25);
     const int kind = Int(0, 9);
@@ -793,6 +801,11 @@ std::string MlrNoise::NextCycle()
     std::string note;
     for (int at : editPasses_)
         if (at == pass) note += Edit(list) + "; ";
+    if (growing_ && pass > 0) {
+        const int at = Int(0, static_cast<int>(list.waypoints.size()));
+        list.waypoints.insert(list.waypoints.begin() + at, NewWaypoint(list));
+        note += "waypoint " + std::to_string(at) + " added; ";
+    }
     lists.push_back(list);
 
     std::vector<Line> lines;

@@ -60,7 +60,11 @@ public:
         Any,        // noise in any pass, edits between passes
     };
 
-    explicit MlrNoise(std::uint32_t seed);
+    // Drawn: every shape of scenario the seed draws. Growing: a waypoint list of three that
+    // gains a waypoint at the start of every pass after the first, so no pass comes round,
+    // with noise in the first pass only.
+    enum class Shape { Drawn, Growing };
+    explicit MlrNoise(std::uint32_t seed, Shape shape = Shape::Drawn);
     // The next pass as the host receives it; the first begins where the port opened.
     std::string NextCycle();
     // The seed, the scenario and every byte sent so far, as C++ string literals.
@@ -143,6 +147,7 @@ private:
     std::map<std::size_t, std::vector<std::string>> oddBefore_;
     std::vector<std::size_t> runPlaces_;  // the places of the records in both copies of the run
     std::vector<int> editPasses_;       // one edit of the list at the start of each of these passes
+    bool growing_ = false;              // a waypoint added at the start of every pass after the first
     std::size_t repeatTarget_ = 0;      // the record (place in a pass) the repeated noise strikes
     std::string repeatBefore_;          // a sentence sent the same before it every pass, or empty
     bool repeatFromBefore_ = false;     // the noise starts in the line before the record

@@ -161,7 +161,14 @@ std::string MlrReceiver::TextCycle(const std::string& output)
         }
     };
     if (output == "wpts") {
-        send(changeAtPass >= 0 && pass >= changeAtPass && !changedWaypoints.empty() ? changedWaypoints : textWaypoints);
+        std::vector<std::string> waypoints =
+            changeAtPass >= 0 && pass >= changeAtPass && !changedWaypoints.empty() ? changedWaypoints : textWaypoints;
+        for (int k = 1; growsEveryPass && k <= pass; ++k) {
+            char body[64];
+            std::snprintf(body, sizeof body, "GPWPL,45%02d.%03d,N,12215.000,W,N%05d0", k / 1000 % 60, k % 1000, k);
+            waypoints.push_back(body);
+        }
+        send(waypoints);
         send(changeAtPass >= 0 && pass >= changeAtPass && !changedRoutes.empty() ? changedRoutes : textRoutes);
     } else if (output == "track") {
         send(textTrack);

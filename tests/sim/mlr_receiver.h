@@ -34,6 +34,7 @@ public:
     std::string Idle(int baud, std::int64_t nowMs = 0);
     // One pass of the text output for the data-output setting ("wpts", "track", "other").
     std::string TextCycle(const std::string& output);
+    int PassesSent() const { return passes_; }  // of the text output
 
     std::vector<std::string> waypointRecords, trackRecords;         // 22- and 18-byte records
     std::vector<std::string> textWaypoints, textRoutes, textTrack;  // sentence bodies
@@ -100,6 +101,10 @@ public:
     // From this pass on (counted from 0) the receiver's waypoints and routes are these
     // (empty: as before).
     int changeAtPass = -1;
+    // From the second pass on the waypoint list gains a waypoint at its end every pass
+    // (N00001 at 45 degrees and a thousandth of a minute north, 122 degrees 15 minutes west;
+    // N00002 two thousandths north ...), so that no pass is the one before it again.
+    bool growsEveryPass = false;
     std::vector<std::string> changedWaypoints, changedRoutes;
 
 private:
