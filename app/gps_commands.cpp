@@ -4,12 +4,12 @@
 #include "core/globals.h"
 #include "core/settings_keys.h"
 #include "core/string_helpers.h"
+#include "core/units.h"
 #include "data/object_stores.h"
 #include "data/symbols.h"
 #include "data/object_tables.h"
 #include "gps/nmea_input.h"
 #include "navigation/navigation.h"
-#include "platform/clock.h"
 #include "platform/cp1252.h"
 #include "platform/dialogs.h"
 
@@ -60,7 +60,7 @@ int CreatePositionWaypoint(int kind)
     wp.Lon = gps::FixStateOf().Lon;
     wp.Lat = gps::FixStateOf().Lat;
     wp.Name = data::MakeUniqueWaypointName((kind == 7 ? "MOB" : "MKR") + std::to_string(slot));
-    const double now = platform::GetClock().Now();
+    const double now = core::LocalTimeNow();
     wp.Description = (kind == 7 ? "Man Overboard " : "Position Marker ") + DateTimeText(now);
     wp.Date = now;
     wp.DisplayFormat = kind;

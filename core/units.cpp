@@ -8,6 +8,7 @@
 #include "core/globals.h"
 #include "core/keyword_translation.h"
 #include "core/string_helpers.h"
+#include "platform/clock.h"
 
 namespace core {
 namespace {
@@ -109,6 +110,8 @@ bool TrueBearings() { return TheSettings().BearingUnit.empty() || IsUnit(TheSett
 double LocalTimeToUtc(double localTime) { return localTime + TheProgramFiles().TimeZoneOffset / 1440.0; }
 
 double UtcToLocalTime(double utc) { return utc - TheProgramFiles().TimeZoneOffset / 1440.0; }
+
+double LocalTimeNow() { return UtcToLocalTime(platform::GetClock().UtcNow()); }
 
 double ParseLatLonGridInterval(const std::string& text, bool adjust) { return ParseDegrees(text, adjust, "No Grid"); }
 double ParseLatLonLabelInterval(const std::string& text, bool adjust)

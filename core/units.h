@@ -28,6 +28,10 @@ bool TrueBearings();
 // lists, which show stored times by the same offset, agree with what is edited.
 double LocalTimeToUtc(double localTime);
 double UtcToLocalTime(double utc);
+// The current time in that local time (UTC now by the offset taken at start): a "now" that
+// names or stamps data agrees with the stored times beside it and converts back to UTC now,
+// where the clock's own local time is an hour off once it changed to summer time.
+double LocalTimeNow();
 
 // Grid interval texts ("10 Min", "1 KM", "No Grid"): degrees or metres; with adjust set
 // and a zoom other than 100 the value is scaled by 100 / zoom and raised to the next

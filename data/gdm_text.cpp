@@ -3,6 +3,7 @@
 
 #include "core/globals.h"
 #include "core/string_helpers.h"
+#include "core/units.h"
 #include "data/object_stores.h"
 #include "data/data_file_fields.h"
 #include "data/track_dates.h"
@@ -115,7 +116,7 @@ bool ReadGdmTrackFromClipboard(std::string_view clipboard)
         return false;
     }
     ReportSkippedLines(core::ResourceString("the Clipboard"), {{offEarth.count, OffEarthReason}});
-    const double local = platform::GetClock().Now();
+    const double local = core::LocalTimeNow();
     const double utc = platform::GetClock().UtcNow();
     for (ParsedTrackPoint& p : points) p.Date = utc;
     const std::string name = FormatTrackDate(local) + " " + FormatTrackTime(local);

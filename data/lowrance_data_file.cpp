@@ -4,6 +4,7 @@
 #include "core/file_dialog_module.h"
 #include "core/globals.h"
 #include "core/string_helpers.h"
+#include "core/units.h"
 #include "data/object_stores.h"
 #include "data/symbols.h"
 #include "data/atomic_file.h"
@@ -12,7 +13,6 @@
 #include "data/event_file.h"
 #include "data/object_tables.h"
 #include "geodesy/datum_conversion.h"
-#include "platform/clock.h"
 #include "platform/dialogs.h"
 
 #include <cmath>
@@ -191,7 +191,7 @@ bool ImportLowranceWaypointFile()
     BusyFileCommand busy;
     if (!read) return false;
     data::ClearWaypoints(true);
-    const double now = platform::GetClock().Now();
+    const double now = core::LocalTimeNow();
     for (int i = 1; i <= LowranceWaypointCount; ++i) {
         const LowranceRecord& r = records[std::size_t(i - 1)];
         if (!r.Used) continue;

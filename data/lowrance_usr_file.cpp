@@ -8,6 +8,7 @@
 #include "core/globals.h"
 #include "core/settings_store.h"
 #include "core/string_helpers.h"
+#include "core/units.h"
 #include "data/object_stores.h"
 #include "data/symbols.h"
 #include "data/atomic_file.h"
@@ -241,7 +242,7 @@ bool ParseUsrFile(std::string_view bytes, UsrFile& file, std::string& error)
 
 std::string FormatUsrFile(const UsrFile& file)
 {
-    const double now = platform::GetClock().Now();
+    const double now = core::LocalTimeNow();
     ByteWriter out;
     out.Int16(2);
     out.Int16(0);

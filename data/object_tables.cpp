@@ -2,7 +2,7 @@
 #include "data/object_tables.h"
 
 #include "core/globals.h"
-#include "platform/clock.h"
+#include "core/units.h"
 #include "platform/state_reset.h"
 
 #include <algorithm>
@@ -128,7 +128,7 @@ void EmptyObjectTables()
     for (auto& e : EventTable) e = ClearedEvent();
     for (auto& f : MapFeatureTable) f = ClearedMapFeature();
     for (auto& c : MapCommentTable) c = MapComments{};
-    ClearRouteTable(platform::GetClock().Now());
+    ClearRouteTable(core::LocalTimeNow());
 }
 const platform::StateReset objectTablesReset{"data/object_tables", EmptyObjectTables, platform::ResetStage::Stores};
 

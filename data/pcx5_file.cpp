@@ -6,6 +6,7 @@
 #include "core/file_dialog_module.h"
 #include "core/globals.h"
 #include "core/string_helpers.h"
+#include "core/units.h"
 #include "data/object_stores.h"
 #include "data/symbols.h"
 #include "data/atomic_file.h"
@@ -246,8 +247,7 @@ bool ReadPcx5WaypointFile()
     const bool chosen = ChooseAndRead("PCX5 files (*.wpt,*.grm)|*.wpt;*.grm", path, bytes);
     BusyFileCommand busy;
     if (!chosen) return false;
-    const Pcx5Parse parsed =
-        ParsePcx5File(bytes, false, core::TheMapSession().GpsDatumIndex, platform::GetClock().Now());
+    const Pcx5Parse parsed = ParsePcx5File(bytes, false, core::TheMapSession().GpsDatumIndex, core::LocalTimeNow());
     if (parsed.Waypoints.empty() && parsed.NoPositionFormat) {
         platform::ShowMessage(core::ResourceString(kFormatMessage) + ": " + platform::PathAsText(path));
         return false;

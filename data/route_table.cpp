@@ -4,10 +4,10 @@
 #include "core/globals.h"
 #include "core/receiver_makes.h"
 #include "core/string_helpers.h"
+#include "core/units.h"
 #include "data/object_stores.h"
 #include "data/object_tables.h"
 #include "data/save_prompts.h"
-#include "platform/clock.h"
 
 #include <algorithm>
 
@@ -37,7 +37,7 @@ void ClearRoutes()
     core::TheSettings().ActiveRouteLeg = -1;
     core::TheSettings().NavTargetWaypoint = -1;
     core::TheSettings().NavigationMode = -1;
-    data::ClearRouteTable(platform::GetClock().Now());
+    data::ClearRouteTable(core::LocalTimeNow());
     StoreLists().RefreshRouteList(false, 0);
 }
 

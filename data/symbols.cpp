@@ -4,8 +4,8 @@
 
 #include "core/globals.h"
 #include "core/symbol_sets.h"
+#include "core/units.h"
 #include "data/object_tables.h"
-#include "platform/clock.h"
 #include "platform/state_reset.h"
 
 namespace data {
@@ -91,7 +91,7 @@ void InitWaypointDisplay(int slot)
     w.State = 1;
     w.Symbol = static_cast<std::int16_t>(s);
     w.Altitude = core::NoAltitude;
-    w.Date = platform::GetClock().Now();
+    w.Date = core::LocalTimeNow();
     w.DisplayFormat = core::TheSettings().WaypointDisplayFormat;
     w.PointerDirection = core::TheSettings().WaypointPointerDirection;
     w.GarminDisplayFormat = core::TheSettings().GarminDisplayFormat;

@@ -6,6 +6,7 @@
 #include "core/globals.h"
 #include "core/settings_store.h"
 #include "core/string_helpers.h"
+#include "core/units.h"
 #include "geodesy/distance_bearing.h"
 #include "data/object_stores.h"
 #include "data/symbols.h"
@@ -558,7 +559,7 @@ void ImportWaypointsFromTextFile()
     if (!go) return;
     const TextFileExchangeState& s = TextFileState();
     const int datum = geodesy::FindDatumIndex(s.TextFileDatumName);
-    const TextParse parsed = ParseTextFile(bytes, false, datum, platform::GetClock().Now());
+    const TextParse parsed = ParseTextFile(bytes, false, datum, core::LocalTimeNow());
     if (s.TextImportMode == "replace") data::ClearWaypoints(true);
     for (const TextWaypoint& t : parsed.Waypoints) {
         const int n = data::FindFreeWaypointSlot();

@@ -17,7 +17,6 @@
 #include "data/track_dates.h"
 #include "data/comma_fields.h"
 #include "geodesy/datum_conversion.h"
-#include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/state_reset.h"
 
@@ -708,7 +707,7 @@ bool CreateWaypointFromTrackPoint(const TTrackPointRec* node)
     w.Altitude = node->Altitude;
     w.Date = node->Date;
     w.Name = data::MakeUniqueWaypointName("TP" + std::to_string(n));
-    const double now = platform::GetClock().Now();
+    const double now = core::LocalTimeNow();
     w.Description = "TP - " + FormatTrackDate(now) + " " + FormatTrackTime(now);
     data::StoreMapView().CreateWaypointControl(n);
     data::UpdateWaypointFileButton(false);

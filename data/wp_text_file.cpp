@@ -4,6 +4,7 @@
 
 #include "core/globals.h"
 #include "core/string_helpers.h"
+#include "core/units.h"
 #include "data/object_stores.h"
 #include "data/symbols.h"
 #include "data/atomic_file.h"
@@ -202,7 +203,7 @@ void ImportWaypointTextFile()
     if (!OpenDataFileOrReport(path, file)) return;
     BusyCursor busy;
     data::ClearWaypoints(true);
-    const double now = platform::GetClock().Now();
+    const double now = core::LocalTimeNow();
     std::string line;
     int n = 0;
     OffEarthLines offEarth;
@@ -303,7 +304,7 @@ void ImportTrackTextFile()
     track.PointCount = n;
     TrackHooks().ShowTracksOnMap();
     track.TrackShown = true;
-    const double local = platform::GetClock().Now();
+    const double local = core::LocalTimeNow();
     track.TrackName = FormatTrackDate(local) + " " + FormatTrackTime(local);
     track.TrackLengthCache = TrackLength(1);
     TrackHooks().UpdateTrackRow(1);

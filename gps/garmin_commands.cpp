@@ -5,6 +5,7 @@
 #include "data/route_table.h"
 #include "core/globals.h"
 #include "core/string_helpers.h"
+#include "core/units.h"
 #include "data/object_stores.h"
 #include "data/symbols.h"
 #include "data/atomic_file.h"
@@ -20,7 +21,6 @@
 #include "gps/gps_window_links.h"
 #include "gps/received_merge.h"
 #include "gps/transfer_frame.h"
-#include "platform/clock.h"
 #include "platform/dialogs.h"
 
 #include <cmath>
@@ -87,7 +87,7 @@ GarminWaypointValues FromSlot(int k, const data::WayPoints& w)
 int WaypointLimit() { return std::clamp(core::TheSettings().WaypointCapacity, 0, data::WaypointSlots); }
 
 // "dd-mmm-yy" of today, upper case.
-std::string TodayText() { return core::UpperCaseText(data::FormatTrackDate(platform::GetClock().Now())); }
+std::string TodayText() { return core::UpperCaseText(data::FormatTrackDate(core::LocalTimeNow())); }
 
 // How a download ended. A download that failed part way keeps what came, and its
 // end text names the failed step and the records taken instead of "Received".
@@ -249,7 +249,7 @@ void GarminSendWaypoints(const std::string& source)
             v.Lat = m.Lat;
             v.Lon = m.Lon;
             ToGpsDatum(v.Lat, v.Lon);
-            v.Date = platform::GetClock().Now();
+            v.Date = core::LocalTimeNow();
             v.Altitude = 0;
             v.Symbol = 70;
             v.Display = 0;
@@ -288,7 +288,7 @@ void GarminGetTrack()
         data::TrackHooks().TurnOffActiveTrackPoints();
         const int count = GarminRequestTrack();
         if (count < 0) return;
-        const double now = platform::GetClock().Now();
+        const double now = core::LocalTimeNow();
         data::TTrackSlot& first = data::TrackTable[1];
         first.TrackShown = true;
         first.TrackName = data::FormatTrackDate(now) + " " + data::FormatTrackTime(now);

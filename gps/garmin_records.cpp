@@ -4,9 +4,9 @@
 
 #include "core/globals.h"
 #include "core/string_helpers.h"
+#include "core/units.h"
 #include "data/track_dates.h"
 #include "gps/garmin_symbols.h"
-#include "platform/clock.h"
 #include "platform/dialogs.h"
 
 #include <bit>
@@ -166,7 +166,7 @@ GarminRecordSettings CurrentGarminRecordSettings()
     s.NameLength = core::TheSettings().WaypointNameLength > 0 ? core::TheSettings().WaypointNameLength : 6;
     s.Cs2 = core::TheSettings().WaypointCharsetCode == "cs2";
     s.SymbolSet = core::TheSettings().SymbolSetName;
-    s.Now = platform::GetClock().Now();
+    s.Now = core::LocalTimeNow();
     return s;
 }
 

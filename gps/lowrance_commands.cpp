@@ -4,6 +4,7 @@
 
 #include "core/globals.h"
 #include "core/string_helpers.h"
+#include "core/units.h"
 #include "data/map_pixel.h"
 #include "data/object_stores.h"
 #include "data/object_tables.h"
@@ -162,7 +163,7 @@ void DeleteWaypoints(const char* first, bool reserved)
         for (int n = 1; n <= LowranceWaypointLimit(); ++n) {
             if (Reserved(n) != reserved) continue;
             LowranceWaypoint empty;
-            empty.Date = platform::GetClock().Now();
+            empty.Date = core::LocalTimeNow();
             if (!LowranceSetWaypoint(n - 1, empty)) return WaypointsFailed("Waypoint Error");
             ShowTransferStatus(TransferText("Deleting Waypoint") + " " + std::to_string(n));
         }
@@ -446,7 +447,7 @@ void LowranceSendWaypoints(const std::string& source)
                 if (!data::IsUsedSlot(m) || n <= 0 || Reserved(n)) continue;
                 LowranceWaypoint v;
                 v.Status = 1;
-                v.Date = platform::GetClock().Now();
+                v.Date = core::LocalTimeNow();
                 v.Name = m.Name;
                 v.Lat = m.Lat;
                 v.Lon = m.Lon;
@@ -546,7 +547,7 @@ LowranceRoute RouteForReceiver(const data::RouteRecord& r, int pointLimit)
 int StoreReceivedRoute(const LowranceRoute& route, int number, int pointLimit)
 {
     data::RouteRecord& r = data::RouteTable[static_cast<std::size_t>(number)];
-    const double now = platform::GetClock().Now();
+    const double now = core::LocalTimeNow();
     for (int q = 1; q <= data::RoutePointSlots; ++q) r.Wprr[static_cast<std::size_t>(q)] = data::ClearedRoutePoint(now);
     data::ObjectDeleted(data::ObjectStore::Routes, number);
     r.Name = route.Name.substr(0, kLowranceNameBytes);
@@ -712,7 +713,7 @@ void LowranceGetTrack()
             ShowTransferStatus(TransferText("Track Point") + " " + std::to_string(received) + " " + TransferText("of") + " " +
                    std::to_string(deltas));
         }
-        const double now = platform::GetClock().Now();
+        const double now = core::LocalTimeNow();
         data::TTrackSlot& t = data::TrackTable[1];
         t.TrackShown = true;
         t.TrackName = (data::FormatTrackDate(now) + " " + data::FormatTrackTime(now)).substr(0, data::TrackNameLength);

@@ -5,6 +5,7 @@
 #include "core/globals.h"
 #include "gps/receiver_link_host.h"
 #include "core/string_helpers.h"
+#include "core/units.h"
 #include "geodesy/lowrance_mercator.h"
 #include "gps/garmin_link.h"
 #include "gps/gps_window_links.h"
@@ -398,7 +399,7 @@ bool LowranceSetWaypoint(int number, const LowranceWaypoint& w)
     const std::string data = IntToLowranceBytes(number, 2) + IntToLowranceBytes(w.Status, 1) +
                              IntToLowranceBytes(w.Symbol > kLowranceMaxSymbol ? 0 : w.Symbol, 1) +
                              Position(w.Lat, w.Lon) + LowranceWireName(name) +
-                             IntToLowranceBytes(geodesy::DateTimeToLowranceTime(date, platform::GetClock().Now()), 4);
+                             IntToLowranceBytes(geodesy::DateTimeToLowranceTime(date, core::LocalTimeNow()), 4);
     return LowranceExchange(lowSetWaypoint, data, "Request to GPS to set Waypoint", "Load WayPoint into the GPS");
 }
 

@@ -5,6 +5,7 @@
 #include "core/globals.h"
 #include "core/string_helpers.h"
 #include "core/symbol_sets.h"
+#include "core/units.h"
 #include "data/object_stores.h"
 #include "data/object_tables.h"
 #include "data/route_table.h"
@@ -158,7 +159,7 @@ void MagellanGetWaypoints()
             w.Lat = lat;
             w.Lon = lon;
             w.Name = core::GetCommaField(line, 8, "X");
-            w.Date = platform::GetClock().Now();
+            w.Date = core::LocalTimeNow();
             w.Description = core::GetCommaField(line, 9, "");
             w.Altitude = data::SingleOrDefault(altitude, core::NoAltitude);
             w.Symbol = static_cast<std::int16_t>(MagellanIconSymbol(core::GetCommaField(line, 10, "a")));
@@ -231,7 +232,7 @@ void MagellanGetTrack()
         MagellanClearReceived();
         data::TrackHooks().ShowTracksOnMap();
         first.TrackShown = true;
-        const double local = platform::GetClock().Now();
+        const double local = core::LocalTimeNow();
         first.TrackName = (data::FormatTrackDate(local) + " " + data::FormatTrackTime(local)).substr(0, 35);
         FinishReceivedTrack(1);
         data::StoreMapView().RepaintMap();

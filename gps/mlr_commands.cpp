@@ -4,6 +4,7 @@
 
 #include "core/globals.h"
 #include "core/string_helpers.h"
+#include "core/units.h"
 #include "data/object_stores.h"
 #include "data/object_tables.h"
 #include "data/route_table.h"
@@ -1531,7 +1532,7 @@ int ReplaceTrackOne(const std::vector<TrackPoint>& points)
     int count = 0;
     for (const TrackPoint& p : points)
         if (data::AddTrackPoint(1, p.newSegment, p.date, p.altitude, p.lon, p.lat)) ++count;
-    const double now = platform::GetClock().Now();
+    const double now = core::LocalTimeNow();
     track.PointCount = count;
     track.TrackShown = true;
     track.TrackSaved = false;
@@ -1639,7 +1640,7 @@ void MlrGetWaypoints()
                 ++skipped;
                 continue;
             }
-            StoreWaypoint(slot, lat, lon, name, comment, symbol, core::NoAltitude, platform::GetClock().Now());
+            StoreWaypoint(slot, lat, lon, name, comment, symbol, core::NoAltitude, core::LocalTimeNow());
         }
         EndWaypointDownload(skipped, &out);
     });
@@ -1666,7 +1667,7 @@ void MlrGetWaypointsFast()
                 const auto altitude = static_cast<float>(MlrBigEndian24(r.substr(18)) * kFeetPerDecimetre);
                 StoreWaypoint(
                     n, lat, lon, core::TrimTrailingBlanks(name), "", -1, altitude,
-                    RecordTime(static_cast<std::uint32_t>(MlrBigEndian32(r.substr(6))), platform::GetClock().Now()));
+                    RecordTime(static_cast<std::uint32_t>(MlrBigEndian32(r.substr(6))), core::LocalTimeNow()));
                 ++kept;
             }
         });

@@ -3,6 +3,7 @@
 
 #include "core/globals.h"
 #include "core/string_helpers.h"
+#include "core/units.h"
 #include "data/object_stores.h"
 #include "data/object_tables.h"
 #include "data/route_table.h"
@@ -14,7 +15,6 @@
 #include "gps/received_refresh.h"
 #include "gps/silva_link.h"
 #include "gps/transfer_frame.h"
-#include "platform/clock.h"
 #include "platform/dialogs.h"
 
 #include <algorithm>
@@ -168,7 +168,7 @@ void SilvaGetTrack()
     };
     RunTransfer(f, [&] {
         data::TTrackSlot& track = data::TrackTable[1];
-        const double now = platform::GetClock().Now();
+        const double now = core::LocalTimeNow();
         track.TrackShown = true;
         track.TrackName =
             (data::FormatTrackDate(now) + " " + data::FormatTrackTime(now)).substr(0, data::TrackNameLength);

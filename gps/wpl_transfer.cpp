@@ -6,6 +6,7 @@
 #include "core/log_append.h"
 #include "core/globals.h"
 #include "core/string_helpers.h"
+#include "core/units.h"
 #include "data/object_stores.h"
 #include "data/object_tables.h"
 #include "data/symbols.h"
@@ -18,7 +19,6 @@
 #include "gps/received_refresh.h"
 #include "gps/serial_link.h"
 #include "gps/transfer_frame.h"
-#include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/state_reset.h"
 
@@ -169,7 +169,7 @@ void DecodeWplSentence(const std::string& kind, const std::string& line)
     const std::string field = core::GetCommaFieldRaw(line, 6, "");
     const std::size_t star = field.find('*');
     w.Name = star == std::string::npos || star == 0 ? std::to_string(slot) : field.substr(0, star);
-    w.Date = platform::GetClock().Now();
+    w.Date = core::LocalTimeNow();
     data::StoreMapView().CreateWaypointControl(slot);
     data::StoreStatus().SetStatusText(0, core::ResourceString("Waypoint %1 Processed", {std::to_string(slot)}));
     if (wplTransferInstalledView) wplTransferInstalledView->ShowSentence(std::to_string(slot) + "  -  " + line);

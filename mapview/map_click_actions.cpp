@@ -4,6 +4,7 @@
 
 #include "core/globals.h"
 #include "core/string_helpers.h"
+#include "core/units.h"
 #include "data/map_pixel.h"
 #include "data/object_stores.h"
 #include "data/symbols.h"
@@ -134,7 +135,7 @@ void MakeMapComment(double lat, double lon)
 // The date text that names a new track or point set: the local date and time now.
 std::string CreationDateText(std::size_t length)
 {
-    const double now = platform::GetClock().Now();
+    const double now = core::LocalTimeNow();
     return (data::FormatTrackDate(now) + " " + data::FormatTrackTime(now)).substr(0, length);
 }
 

@@ -162,7 +162,7 @@ void LogTrack(TMovingMapState& s, MapPaneHost& pane, double lat, double lon, dou
         const data::TTrackPointRec* added = data::AddTrackPoint(1, s.NewSegment, fixTime, altitudeFt, lon, lat);
         if (added) ++track.PointCount;
         if (core::IsBlank(track.TrackName)) {
-            const double now = platform::GetClock().Now();
+            const double now = core::LocalTimeNow();
             track.TrackName =
                 core::ResourceString("Track Log - %1 %2", {data::FormatTrackDate(now), data::FormatTrackTime(now)})
                     .substr(0, data::TrackNameLength);
@@ -179,8 +179,7 @@ void LogTrack(TMovingMapState& s, MapPaneHost& pane, double lat, double lon, dou
     if (core::TheSettings().AutoLogTrackToFile) {
         const std::string line = data::FormatTrackPointLine(wgsLat, wgsLon, s.NewSegment, altitudeFt, fixTime,
                                                               data::TrackAltitudeForm::Tenths);
-        if (!AppendTrackLogLine(core::TheProgramFiles().AutoTrackLogFileName, TrackLogName(platform::GetClock().Now()),
-                                line))
+        if (!AppendTrackLogLine(core::TheProgramFiles().AutoTrackLogFileName, TrackLogName(core::LocalTimeNow()), line))
             ReportLogFileFailure(s, pane);
         else
             s.TrackLogFileFailed = false;  // its next failure is said again

@@ -6,6 +6,7 @@
 #include "core/failing_logs.h"
 #include "core/globals.h"
 #include "core/string_helpers.h"
+#include "core/units.h"
 #include "core/unknown_values.h"
 #include "data/map_file.h"
 #include "data/map_opening.h"
@@ -397,7 +398,7 @@ void UpdateVehicle(const std::string& report)
     v.Lon = lon;
     v.Speed = speed;
     v.Heading = heading;
-    v.DateTime = platform::GetClock().Now();
+    v.DateTime = core::LocalTimeNow();
     v.Comment = comment;
     if (!v.TrackIt) return;
     if (symbol != DefaultVehicleSymbol) v.SymbolFileName = symbol;
@@ -432,7 +433,7 @@ std::string VehicleHintText(int slot)
 
 std::string VehicleLogName(int slot)
 {
-    return "Mt - " + Vehicle(slot).Id + " - " + IsoDate(platform::GetClock().Now()) + ".plt";
+    return "Mt - " + Vehicle(slot).Id + " - " + IsoDate(core::LocalTimeNow()) + ".plt";
 }
 
 std::string VehicleLogPath(const std::string& logName)

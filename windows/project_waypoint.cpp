@@ -189,7 +189,7 @@ std::string ProjectNewPoint(const ProjectRequest& request)
     w.Symbol = start.Symbol;
     w.Lon = lon2;
     w.Lat = lat2;
-    w.Date = platform::GetClock().Now();
+    w.Date = core::LocalTimeNow();
     w.DisplayFormat = core::TheSettings().WaypointDisplayFormat;
     w.PointerDirection = 0;
     w.GarminDisplayFormat = start.GarminDisplayFormat;

@@ -18,7 +18,6 @@
 #include "geodesy/national_grids.h"
 #include "geodesy/position_text.h"
 #include "geodesy/transverse_mercator.h"
-#include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "windows/list_hooks.h"
 
@@ -256,7 +255,7 @@ EntryOutcome StoreWaypointEntry(bool isNew, int n, const WaypointEntry& entry, c
         w.Altitude = data::SingleOrDefault(altitude, core::NoAltitude);
     }
     w.Symbol = static_cast<std::int16_t>(data::SymbolListIndexToCode(entry.SymbolIndex));
-    w.Date = platform::GetClock().Now();
+    w.Date = core::LocalTimeNow();
     if (isNew)
         data::StoreMapView().CreateWaypointControl(n);
     else

@@ -32,6 +32,26 @@ void ForwardKey(QKeyEvent* event, const QString& replacement, Handle handle)
     event->setAccepted(changed.isAccepted());
 }
 
+// The locale's date form with every year shown in four digits, in the locale's order of day,
+// month and year: a two-digit year hides the century, and a typed one would keep the shown
+// date's century. Quoted text is left as it stands.
+QString WithFourDigitYears(const QString& format)
+{
+    QString result;
+    bool quoted = false;
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        const QChar c = format[i];
+        if (c == u'\'') quoted = !quoted;
+        if (quoted || c != u'y') {
+            result += c;
+            continue;
+        }
+        while (i + 1 < format.size() && format[i + 1] == u'y') ++i;
+        result += QStringLiteral("yyyy");
+    }
+    return result;
+}
+
 // Focus that Qt answers by selecting the whole text (Tab, Shift+Tab, an accelerator).
 bool EnteredByKey(const QFocusEvent* event)
 {
@@ -123,7 +143,8 @@ TDateTimePickerLabel::TDateTimePickerLabel(QWidget* parent)
 
 void TDateTimePickerLabel::SetDateKind(bool date)
 {
-    setDisplayFormat(date ? QLocale().dateFormat(QLocale::ShortFormat) : QStringLiteral("HH:mm:ss"));
+    setDisplayFormat(date ? WithFourDigitYears(QLocale().dateFormat(QLocale::ShortFormat))
+                          : QStringLiteral("HH:mm:ss"));
     setCalendarPopup(date);
 }
 

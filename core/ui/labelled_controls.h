@@ -121,7 +121,7 @@ class TDateTimePickerLabel : public QDateTimeEdit, public LabelledControl {
     Q_PROPERTY(int Gap READ GetGap WRITE SetGap)
 public:
     explicit TDateTimePickerLabel(QWidget* parent = nullptr);
-    // A date picker (short date, calendar) or a time picker.
+    // A date picker (the locale's short date with a four-digit year, calendar) or a time picker.
     void SetDateKind(bool date);
 };
 

@@ -4,8 +4,8 @@
 #include "core/string_helpers.h"
 #include "core/ui/form_registry.h"
 #include "core/ui/typing_limit.h"
+#include "core/units.h"
 #include "data/track_dates.h"
-#include "platform/clock.h"
 #include "platform/ui/qt_text.h"
 #include "ui_fmGarminTrack.h"
 
@@ -34,9 +34,8 @@ void TfmGarminTrack::RadioGroup1Click()
 {
     const bool saved = ui->SavedTrack->isChecked();
     core::SetWholeText(*ui->cTrackName,
-                       saved
-                           ? platform::ToQString(core::UpperCaseText(data::FormatTrackDate(platform::GetClock().Now())))
-                           : QString(kActiveLog));
+                       saved ? platform::ToQString(core::UpperCaseText(data::FormatTrackDate(core::LocalTimeNow())))
+                             : QString(kActiveLog));
     ui->cTrackName->setEnabled(saved);
 }
 

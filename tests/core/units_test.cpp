@@ -54,6 +54,8 @@ TEST(Conversions, LocalTimeUsesTheOffsetTakenAtStart)
         EXPECT_DOUBLE_EQ(core::LocalTimeToUtc(45000.5), 45000.5 + c.atStart / 1440.0);
         EXPECT_DOUBLE_EQ(core::UtcToLocalTime(45000.5), 45000.5 - c.atStart / 1440.0);
         EXPECT_NEAR(core::LocalTimeToUtc(core::UtcToLocalTime(45361.2708333)), 45361.2708333, 1e-10);
+        // "Now" in that local time goes back to UTC now, not to the clock's local time.
+        EXPECT_NEAR(core::LocalTimeToUtc(core::LocalTimeNow()), clock.UtcNow(), 1e-10);
     }
     platform::InstallClock(nullptr);
 }

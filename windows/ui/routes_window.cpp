@@ -13,6 +13,7 @@
 #include "core/ui/form_registry.h"
 #include "core/ui/help.h"
 #include "core/ui/window_roller.h"
+#include "core/units.h"
 #include "data/map_calibration.h"
 #include "data/object_stores.h"
 #include "data/object_tables.h"
@@ -22,7 +23,6 @@
 #include "mapview/ui/map_renderer.h"
 #include "mapview/ui/object_symbols.h"
 #include "mapview/ui/route_painter.h"
-#include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/ui/qt_text.h"
 #include "windows/route_editor.h"
@@ -312,7 +312,7 @@ void TfmRoutes::bRtClearClick()
 {
     const int route = RouteEditor().SelectedRouteNumber;
     if (route < 0 || !Yes("Clear All Waypoints from this Route")) return;
-    ClearRoute(route, platform::GetClock().Now());
+    ClearRoute(route, core::LocalTimeNow());
     ShowRouteDetail(route);
     RoutesChanged();
     RepaintRoutesOnMap();
@@ -417,7 +417,7 @@ void TfmRoutes::bGetClick()
     }
     if (transfers.AskBeforeGet && !Yes("Get the Selected Route from the GPS")) return;
     const int route = RouteOfRow(row);
-    ClearRoute(route, platform::GetClock().Now());
+    ClearRoute(route, core::LocalTimeNow());
     data::StoreStatus().ProcessMessages();
     // Each make's routine says its own failure: the Garmin "does not exist" box, the
     // Lowrance "Get Route Error" once its link was open.

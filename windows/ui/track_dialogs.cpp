@@ -7,11 +7,11 @@
 #include "core/ui/help.h"
 #include "core/ui/labelled_controls.h"
 #include "core/ui/typing_limit.h"
+#include "core/units.h"
 #include "data/object_stores.h"
 #include "data/track_dates.h"
 #include "data/track_file.h"
 #include "data/track_store.h"
-#include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/ui/qt_text.h"
 #include "windows/track_times.h"
@@ -195,7 +195,7 @@ void TfmTrackProp::bClear1Click()
 TfmTrackTime::TfmTrackTime(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::fmTrackTime>())
 {
     ui->setupUi(this);
-    SetPickers(ui->DateTimePicker1, ui->DateTimePicker2, platform::GetClock().Now());
+    SetPickers(ui->DateTimePicker1, ui->DateTimePicker2, core::LocalTimeNow());
     connect(ui->bSave, &QPushButton::clicked, this, &TfmTrackTime::bSaveClick);
     connect(ui->bCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(ui->bHelp, &QPushButton::clicked, this, [] { core::ShowHelpTopic("h", "track_time.html", "", false); });

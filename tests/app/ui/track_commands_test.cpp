@@ -34,9 +34,12 @@
 #include <QFile>
 #include <QImage>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLocale>
 #include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTimer>
 #include <QTreeView>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -293,6 +296,87 @@ TEST_F(TrackPointEditDate, AClockChangingToSummerTimeMovesNoStoredTime)
     EXPECT_EQ(shown, QTime(2, 30));
     EXPECT_NEAR(data::TrackTable[3].Head->Date, 45361 + 8.25 / 24, 1e-9);
     list->close();
+}
+
+// The date picker shows the year in four digits, in the locale's order of day, month and
+// year, and a year typed in whole is the year stored: a two-digit year kept the century of
+// the date shown (1999 typed into 17 Dec 2026 gave 2099, shown as "99").
+TEST_F(TrackPointEditDate, TheDatePickerShowsAndTakesAFourDigitYear)
+{
+    const struct {
+        const char* locale;
+        const char* shown;  // 17 Dec 2026 as the locale orders it
+        const char* typed;  // after 1999 is typed into the year
+    } cases[] = {{"en_US", "12/17/2026", "12/17/1999"},
+                 {"de_DE", "17.12.2026", "17.12.1999"},
+                 {"th_TH", "17/12/2026", "17/12/1999"},
+                 {"hi_IN", "17/12/2026", "17/12/1999"}};
+    struct DefaultLocaleKept {
+        QLocale kept;
+        ~DefaultLocaleKept() { QLocale::setDefault(kept); }
+    } restore;
+    const double time = (5 * 3600 + 24 * 60) / 86400.0;  // 05:24:00 local
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        QLocale::setDefault(QLocale(QString::fromLatin1(c.locale)));
+        windows::TfmTrackList* list =
+            ListOfPointAt(QDate(1899, 12, 30).daysTo(QDate(2026, 12, 17)) + time + 300 / 1440.0);
+        ASSERT_NE(list, nullptr);
+        QString shown, typed;
+        EditDate(*list, [&](windows::TfmEditDate& e) {
+            core::TDateTimePickerLabel* picker = e.ui->DateTimePicker1;
+            shown = picker->text();
+            picker->setFocus();
+            picker->setSelectedSection(QDateTimeEdit::YearSection);
+            for (const QChar digit : QStringLiteral("1999")) {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_0 + digit.digitValue(), Qt::NoModifier, QString(digit));
+                QApplication::sendEvent(picker, &press);
+            }
+            typed = picker->text();
+            e.ui->bSave->click();
+        });
+        EXPECT_EQ(shown.toStdString(), c.shown);
+        EXPECT_EQ(typed.toStdString(), c.typed);
+        EXPECT_NEAR(data::TrackTable[3].Head->Date,
+                    QDate(1899, 12, 30).daysTo(QDate(1999, 12, 17)) + time + 300 / 1440.0, 1e-9);
+        list->close();
+    }
+}
+
+// Track Time offers the time now as the lists show times (by the offset taken at start), also
+// after the clock changed to summer time, and its default applied starts the track at UTC now:
+// the clock's own local time is an hour off in New York's change, half an hour in Lord Howe's.
+TEST_F(TrackPointEditDate, TrackTimesDefaultAppliedStoresUtcNowAfterTheClockChanged)
+{
+    const double utcNow = 45361 + (7 * 3600 + 60 + 39) / 86400.0;  // 10 Mar 2024 07:01:39 UTC
+    const struct {
+        int atStart, now;  // minutes, UTC minus local time
+        QTime shown;       // UTC now by the offset taken at start
+    } cases[] = {{300, 240, QTime(2, 1, 39)}, {-630, -660, QTime(17, 31, 39)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.atStart);
+        clock.utcOffset = c.atStart;
+        Restart();
+        clock.utcOffset = c.now;
+        clock.now = utcNow - c.now / 1440.0;
+        Track(3, 3);
+        windows::TfmTrackControl* control = TrackControlOn(3);
+        ASSERT_NE(control, nullptr);
+        QDateTime shown;
+        double interval = 0;
+        OnNext<windows::TfmTrackTime>([this, &shown, &interval](windows::TfmTrackTime& d) {
+            interval = d.findChild<QDoubleSpinBox*>("cSecs")->value();
+            shown = QDateTime(d.findChild<QDateTimeEdit*>("DateTimePicker1")->date(),
+                              d.findChild<QDateTimeEdit*>("DateTimePicker2")->time(), Qt::UTC);
+            // The second Apply waits for the new times to show passes on the test clock.
+            QTimer::singleShot(0, [this] { clock.ticks += 1000; });
+            d.findChild<QPushButton*>("bSave")->click();
+        });
+        PopupItem(*control, "Add Date/Time to Track Points")->trigger();
+        EXPECT_EQ(shown, QDateTime(QDate(2024, 3, 10), c.shown, Qt::UTC));
+        // The first point is one interval past the start.
+        EXPECT_NEAR(data::TrackTable[3].Head->Date, utcNow + interval / 86400, 1e-9);
+    }
 }
 
 // Track Reverse from Track Control's menu opens on the selected track and the next one, and

@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPainter>
 #include <QPushButton>
 #include <QTextCursor>
@@ -171,6 +172,33 @@ TEST(LabelledEdit, SetWidthFromMaxLength)
     edit.setMaxLength(14);
     edit.SetSetWidth(true);
     EXPECT_EQ(edit.width(), QFontMetrics(form.font()).horizontalAdvance('X') * 15);
+}
+
+// In every locale Qt knows, a date picker shows the century: 1999 and 2099 read differently,
+// and the year ends up where the locale's own short date puts it (last, or first in year-first
+// locales), so the order of day, month and year is the locale's.
+TEST(DateTimePicker, EveryLocaleShowsTheCentury)
+{
+    struct DefaultLocaleKept {
+        QLocale kept;
+        ~DefaultLocaleKept() { QLocale::setDefault(kept); }
+    } restore;
+    const QDate date(1999, 12, 17), otherCentury(2099, 12, 17);
+    for (const QLocale& locale :
+         QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory)) {
+        SCOPED_TRACE(locale.name().toStdString());
+        QLocale::setDefault(locale);
+        core::TDateTimePickerLabel picker;
+        picker.SetDateKind(true);
+        picker.setDate(otherCentury);
+        const QString later = picker.text();
+        picker.setDate(date);
+        EXPECT_NE(picker.text(), later);
+        const QString own = locale.toString(date, QLocale::ShortFormat);
+        const QString year = locale.toString(date, u"yyyy");
+        const bool yearFirst = own.startsWith(year) || own.startsWith(locale.toString(date, u"yy"));
+        EXPECT_EQ(picker.text().startsWith(year), yearFirst);
+    }
 }
 
 namespace {
