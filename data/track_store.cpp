@@ -705,7 +705,8 @@ bool CreateWaypointFromTrackPoint(const TTrackPointRec* node)
     w.Lat = node->Lat;
     w.Lon = node->Lon;
     w.Altitude = node->Altitude;
-    w.Date = node->Date;
+    // A track point's time is UTC, a waypoint's local; a point without a time gives none.
+    w.Date = node->Date == 0.0 ? 0.0 : core::UtcToLocalTime(node->Date);
     w.Name = data::MakeUniqueWaypointName("TP" + std::to_string(n));
     const double now = core::LocalTimeNow();
     w.Description = "TP - " + FormatTrackDate(now) + " " + FormatTrackTime(now);

@@ -545,6 +545,8 @@ TEST_F(TrackPointEditTest, NothingMovesWithoutACalibratedMap)
 TEST_F(TrackPointEditTest, WaypointFromTrackPoint)
 {
     clock.now = 45000.5;  // 15 Mar 2023 12:00 local
+    // Two hours east of Greenwich: the track point's 06:00 UTC is the waypoint's 08:00 local.
+    core::TheProgramFiles().TimeZoneOffset = clock.utcOffset = -120;
     core::TheSettings().DefaultWaypointSymbol = 18;
     core::TheMapSession().WaypointsSaved = true;
     data::WaypointTable[1].Name = "TP2";
@@ -559,7 +561,7 @@ TEST_F(TrackPointEditTest, WaypointFromTrackPoint)
     EXPECT_EQ(w.Lat, 49.8);
     EXPECT_EQ(w.Lon, 10.5);
     EXPECT_EQ(w.Altitude, 321.0f);
-    EXPECT_EQ(w.Date, 45000.25);
+    EXPECT_DOUBLE_EQ(w.Date, 45000.0 + 8.0 / 24);
     EXPECT_EQ(w.DisplayFormat, core::TheSettings().WaypointDisplayFormat);
     EXPECT_EQ(hooks.waypointControlsCreated, std::vector<int>{2});
     EXPECT_FALSE(core::TheMapSession().WaypointsSaved);
