@@ -427,6 +427,16 @@ bool Configuration::WriteSettings()
             return false;
         }
     }
+    // Boxes read as decimals: a text without a number is refused rather than stored as 0.
+    const std::pair<const char*, const std::string*> decimalBoxes[] = {
+        {"Store Track Point Interval", &b.cTrackUpdateDistance}, {"Route Wp Proximity", &b.txtRouteWpProximity}};
+    for (const auto& [label, text] : decimalBoxes) {
+        double ignored = 0;
+        if (core::TryTextToNumber(*text, ignored)) continue;
+        platform::ShowMessage(core::ResourceString(label) + ": " +
+                              core::ConversionError(*text, core::ConversionError::Kind::FloatingPoint).what());
+        return false;
+    }
     // A port is its number, as on Windows, or a serial device ("/dev/ttyUSB0", "ttyUSB0").
     const std::pair<const char*, const std::string*> ports[] = {{"Com Port", &b.configComPort},
                                                                {"Auto Pilot Com Port", &b.cfgapComPort}};

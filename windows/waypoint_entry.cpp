@@ -234,12 +234,32 @@ EntryOutcome ReadEntryPosition(const WaypointEntry& entry, const std::string& fo
     return EntryOutcome::Stored;
 }
 
+bool AltitudeBoxFeet(const std::string& text, bool inMetres, float& feet)
+{
+    if (core::IsBlank(text)) {
+        feet = core::NoAltitude;
+        return true;
+    }
+    double value = 0;
+    if (!core::TryTextToNumber(text, value)) {
+        platform::MessageDlg(core::ResourceString("Altitude") + ": " +
+                                 core::ConversionError(text, core::ConversionError::Kind::FloatingPoint).what(),
+                             platform::MsgDlgType::Warning, platform::mbOK);
+        return false;
+    }
+    feet = data::SingleOrDefault(inMetres ? value * FeetPerMetre : value, core::NoAltitude);
+    return true;
+}
+
 EntryOutcome StoreWaypointEntry(bool isNew, int n, const WaypointEntry& entry, const std::string& format)
 {
     if (n < 1 || n > data::WaypointSlots) return EntryOutcome::Cancelled;
     double lat = 0, lon = 0;
     const EntryOutcome outcome = ReadEntryPosition(entry, format, lat, lon);
     if (outcome != EntryOutcome::Stored) return outcome;
+    float altitude = core::NoAltitude;
+    if (!AltitudeBoxFeet(entry.Altitude, core::IsUnit(core::TheSettings().AltitudeUnit, "Meters"), altitude))
+        return EntryOutcome::NoAltitudeNumber;
 
     if (isNew) data::InitWaypointDisplay(n);
     data::WayPoints& w = data::WaypointTable[n];
@@ -247,13 +267,7 @@ EntryOutcome StoreWaypointEntry(bool isNew, int n, const WaypointEntry& entry, c
     w.Lon = lon;
     w.Name = core::IsBlank(entry.Name) ? data::MakeUniqueWaypointName(std::to_string(n)) : entry.Name;
     w.Description = entry.Description;
-    if (core::IsBlank(entry.Altitude)) {
-        w.Altitude = core::NoAltitude;
-    } else {
-        double altitude = core::TextToFloat(entry.Altitude);
-        if (core::IsUnit(core::TheSettings().AltitudeUnit, "Meters")) altitude *= FeetPerMetre;
-        w.Altitude = data::SingleOrDefault(altitude, core::NoAltitude);
-    }
+    w.Altitude = altitude;
     w.Symbol = static_cast<std::int16_t>(data::SymbolListIndexToCode(entry.SymbolIndex));
     w.Date = core::LocalTimeNow();
     if (isNew)

@@ -31,7 +31,13 @@ enum class EntryOutcome {
     Cancelled,  // a grid entry without easting or northing: nothing stored, no message
     Invalid,    // "All the Position Fields are not entered correctly" was shown
     AtOrigin,   // "A Waypoint cannot be placed at Latitude 0, Longitude 0" was shown
+    NoAltitudeNumber,  // the altitude holds no number; AltitudeBoxFeet's message was shown
 };
+
+// The text of an altitude box, in metres or in feet, as feet: core::NoAltitude when blank
+// or beyond a float. False, with a message shown, when the text holds no number (a lone
+// sign or point), which is no altitude of 0.
+bool AltitudeBoxFeet(const std::string& text, bool inMetres, float& feet);
 
 // Reads the typed position and converts it to the working datum. A minutes field left
 // blank beside a degrees value counts as 0 minutes.

@@ -130,6 +130,17 @@ void TfmTrackFilter::KeepFolderOf(const std::string& file)
 
 void TfmTrackFilter::bFilterClick()
 {
+    for (const auto& [box, message] :
+         {std::pair{ui->cMaxDistance, tr("Max Distance not specified")},
+          std::pair{ui->cMinDistance, tr("Min Distance not specified")},
+          std::pair{ui->cMaxDeviation, tr("Max Deviation not specified")},
+          std::pair{ui->cMaxAngle, tr("Max Angle not specified")}}) {
+        double ignored = 0;
+        if (!core::TryTextToNumber(S(box->text()), ignored)) {
+            platform::ShowMessage(S(message));
+            return;
+        }
+    }
     if (!RunTrackFilter(int(ui->cFromTrack->value()), int(ui->cToTrack->value()), Setup())) {
         platform::ShowMessage(S(tr("The From Track and the To Track cannot be the same number")));
         return;

@@ -150,7 +150,9 @@ void TfmPjUser::FormClose()
         }
     };
     const auto number = [&](const char* name) {
-        return core::IsBlank(text(name)) ? core::ParamUnset : core::TextToFloat(text(name));
+        double value = core::ParamUnset;  // as an angle: blank or no number leaves the grid unusable
+        core::TryTextToNumber(text(name), value);
+        return value;
     };
     core::TheMapSession().UserGridLat0 = angle(core::Axis::Latitude, "latDeg1", "LatMin1", "LatNS1");
     core::TheMapSession().UserGridLon0 = angle(core::Axis::Longitude, "LongDeg1", "LongMin1", "LongEW1");

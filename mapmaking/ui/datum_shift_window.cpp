@@ -72,8 +72,9 @@ TfmDatumShift::TfmDatumShift(QWidget* parent) : QDialog(parent)
 
 void TfmDatumShift::ApplyDatumShiftFields() const
 {
-    core::TheMapSession().AutoShiftLatSeconds = core::TextToFloat(DatumShiftS(lat->text()));
-    core::TheMapSession().AutoShiftLonSeconds = core::TextToFloat(DatumShiftS(Lon->text()));
+    // A shift without a number keeps the one before: it is no shift of 0 seconds.
+    core::TryTextToNumber(DatumShiftS(lat->text()), core::TheMapSession().AutoShiftLatSeconds);
+    core::TryTextToNumber(DatumShiftS(Lon->text()), core::TheMapSession().AutoShiftLonSeconds);
     core::TheMapSession().ShiftDatumName = core::Truncated(core::TrimBlanks(DatumShiftS(datum->text())), 30);
     core::TheMapSession().ShiftEllipsoidName =
         core::Truncated(core::TrimBlanks(DatumShiftS(ellipsoid->currentText())), 30);

@@ -10,6 +10,7 @@
 #include <QPushButton>
 
 #include "core/exception_handler.h"
+#include "core/globals.h"
 #include "core/keyword_translation.h"
 #include "core/string_helpers.h"
 #include "core/ui/hemisphere_keys.h"
@@ -22,6 +23,7 @@
 #include "mapmaking/import_support.h"
 #include "mapmaking/ui/folder_edit.h"
 #include "mapmaking/ui/projection_windows.h"
+#include "platform/dialogs.h"
 #include "platform/ui/qt_text.h"
 
 namespace mapmaking {
@@ -213,8 +215,8 @@ void TfmDRGdefaults::ReadProjectionSetups()
         read(geodesy::MapProjection().ProjOriginLat,
              [&] { return data::CalPanelAngleValue(core::Axis::Latitude, a.OriginLat); });
     }
-    geodesy::MapProjection().ProjFalseEasting = core::TextToFloat(FromQString(FalseEasting->text()));
-    geodesy::MapProjection().ProjFalseNorthing = core::TextToFloat(FromQString(FalseNorthing->text()));
+    core::TryTextToNumber(FromQString(FalseEasting->text()), geodesy::MapProjection().ProjFalseEasting);
+    core::TryTextToNumber(FromQString(FalseNorthing->text()), geodesy::MapProjection().ProjFalseNorthing);
     if (tmSetup_) {
         const data::CalPanelProjection& t = *tmSetup_;
         read(geodesy::MapProjection().ProjOriginLat,
@@ -227,7 +229,19 @@ void TfmDRGdefaults::ReadProjectionSetups()
     }
 }
 
-void TfmDRGdefaults::bOKClick() { done(ImportDefaultsOk); }
+// Only the boxes the projection uses (enabled) are asked for.
+void TfmDRGdefaults::bOKClick()
+{
+    for (const auto& [box, message] : {std::pair{FalseEasting, "False Easting not specified"},
+                                       std::pair{FalseNorthing, "False Northing not specified"}}) {
+        double ignored = 0;
+        if (box->isEnabled() && !core::TryTextToNumber(FromQString(box->text()), ignored)) {
+            platform::ShowMessage(core::ResourceString(message));
+            return;
+        }
+    }
+    done(ImportDefaultsOk);
+}
 
 void TfmDRGdefaults::bHelpClick()
 {

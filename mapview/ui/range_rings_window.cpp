@@ -97,11 +97,15 @@ void TfmRangeRings::Changed()
     repaint_();
 }
 
+// A radius without a number yet (a lone sign or point, an emptied box) leaves the rings as
+// they are until one is typed.
 void TfmRangeRings::RadiusChanged()
 {
     if (creating_) return;
-    core::TheSettings().RangeRings.RadiusMetres = core::TextToFloat(platform::FromQString(cRingRadius->text())) *
-                                   core::RadiusUnitFactor(platform::FromQString(cRadiusUnit->currentText()));
+    double radius = 0;
+    if (!core::TryTextToNumber(platform::FromQString(cRingRadius->text()), radius)) return;
+    core::TheSettings().RangeRings.RadiusMetres =
+        radius * core::RadiusUnitFactor(platform::FromQString(cRadiusUnit->currentText()));
     repaint_();
 }
 
@@ -118,7 +122,9 @@ void TfmRangeRings::closeEvent(QCloseEvent* event)
     core::WriteSetting(core::keys::NumberRings, cNumRings->value());
     core::WriteSetting(core::keys::RingColor, cRingColor->GetSelectedColor());
     core::WriteSetting(core::keys::RingWidth, cRingWidth->value());
-    core::WriteSetting(core::keys::RingRadius, platform::FromQString(cRingRadius->text()));
+    double radius = 0;
+    if (core::TryTextToNumber(platform::FromQString(cRingRadius->text()), radius))  // else the next start reads 0
+        core::WriteSetting(core::keys::RingRadius, platform::FromQString(cRingRadius->text()));
     core::WriteSetting(core::keys::RingRadiusUnit, platform::FromQString(cRadiusUnit->currentText()));
     QWidget::closeEvent(event);
 }

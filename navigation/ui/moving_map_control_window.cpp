@@ -155,8 +155,10 @@ TfmMovingMapControl::TfmMovingMapControl(MainWindowLinks links, QWidget* parent)
         core::ShowHelpTopic("h", "moving_map_control.html", "", true);
     });
     connect(NavNMEAupdateRate, &QSpinBox::valueChanged, this, [](int v) { core::TheSettings().NmeaUpdateRate = v; });
+    // A text without a number yet leaves the interval as it is until one is typed.
     connect(cbTrackUpdateDistance, &QComboBox::currentTextChanged, this, [](const QString& text) {
-        core::TheSettings().TrackLogDistance = core::TextToFloat(platform::FromQString(text));
+        double distance = 0;
+        if (core::TryTextToNumber(platform::FromQString(text), distance)) core::TheSettings().TrackLogDistance = distance;
     });
     // A distance picked from the list hands the keys back to the map; typed digits stay here.
     connect(cbTrackUpdateDistance, &QComboBox::activated, this, [] { core::ReturnFocusToMainWindow(); });

@@ -17,12 +17,12 @@
 #include "data/point_sets.h"
 #include "data/track_revision.h"
 #include "data/track_store.h"
-#include "data/comma_fields.h"
 #include "mapview/ui/map_objects_layer.h"
 #include "mapview/ui/map_pane.h"
 #include "platform/ui/qt_text.h"
 #include "windows/ui/object_position_editor.h"
 #include "windows/ui/track_dialogs.h"
+#include "windows/waypoint_entry.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -189,9 +189,9 @@ void TfmTpProperties::Load(const data::HeldTrackPoint& held)
 
 void TfmTpProperties::cAltUnitChange()
 {
-    const std::string text = S(cAltitude->text());
-    if (core::IsBlank(text)) return;
-    const double value = core::TextToFloat(text) * (InFeet() ? kFeetPerMetre : 0.3048);
+    double value = 0;
+    if (!core::TryTextToNumber(S(cAltitude->text()), value)) return;  // blank, or no number to convert yet
+    value *= InFeet() ? kFeetPerMetre : 0.3048;
     core::SetWholeText(*cAltitude, Q(core::TrimBlanks(core::FormatFixed(value, 15, 1))));
 }
 
@@ -209,16 +209,13 @@ void TfmTpProperties::bEditDateClick()
 void TfmTpProperties::bSaveClick()
 {
     if (!point_.Current()) return reject();
+    float altitude = core::NoAltitude;
+    if (!AltitudeBoxFeet(S(cAltitude->text()), !InFeet(), altitude)) return;
     if (data::TTrackPointRec* point = point_.Get()) {
         point->Lat = lat_, point->Lon = lon_;
         data::ForgetTrackPointPixel(*point);
         point->Date = date_;
-        const std::string text = S(cAltitude->text());
-        if (core::IsBlank(text))
-            point->Altitude = core::NoAltitude;
-        else
-            point->Altitude =
-                data::SingleOrDefault(core::TextToFloat(text) * (InFeet() ? 1.0 : kFeetPerMetre), core::NoAltitude);
+        point->Altitude = altitude;
         if (point->Control) RepositionPointControls();
         // The point's own track changed: a point of another track than the active one,
         // edited from its list, would otherwise pass the exit question unsaved.

@@ -13,9 +13,9 @@
 #include "data/object_stores.h"
 #include "data/object_tables.h"
 #include "data/symbols.h"
-#include "data/comma_fields.h"
 #include "platform/dialogs.h"
 #include "windows/list_hooks.h"
+#include "windows/waypoint_entry.h"
 #include "windows/ui/list_controls.h"
 #include "windows/ui/object_position_editor.h"
 #include "windows/ui/track_dialogs.h"
@@ -29,8 +29,6 @@
 
 namespace windows {
 namespace {
-
-constexpr double FeetPerMetre = 3.2808398950131233596;
 
 // What a waypoint can have attached: a page, a picture, a document, a text or a sound.
 constexpr const char* kAttachmentFilter =
@@ -202,6 +200,9 @@ void TfmWpProperties::bSaveClick()
 {
     const int waypoint = waypoint_.Get();
     if (waypoint == 0) return reject();
+    float altitude = core::NoAltitude;
+    if (!AltitudeBoxFeet(S(ui->cAltitude->text()), core::IsUnit(core::TheSettings().AltitudeUnit, "Meters"), altitude))
+        return;
     data::WayPoints& w = data::WaypointTable[waypoint];
     w.Name = core::TrimTrailingBlanks(S(ui->Name->text()));
     w.Description = core::TrimTrailingBlanks(S(ui->Description->text()));
@@ -225,14 +226,7 @@ void TfmWpProperties::bSaveClick()
     w.ProximityMode = ProximityMode;
     if (core::IsBlank(S(ui->ProximityDistanceTxt->text()))) ui->ProximityDistanceTxt->setText("0");
     w.ProximityDistance = core::TruncToInt(core::TextToFloat(S(ui->ProximityDistanceTxt->text())));
-    const std::string altitude = S(ui->cAltitude->text());
-    if (core::IsBlank(altitude)) {
-        w.Altitude = core::NoAltitude;
-    } else {
-        double value = core::TextToFloat(altitude);
-        if (core::IsUnit(core::TheSettings().AltitudeUnit, "Meters")) value *= FeetPerMetre;
-        w.Altitude = data::SingleOrDefault(value, core::NoAltitude);
-    }
+    w.Altitude = altitude;
     TheListHooks().PositionWaypointControl(waypoint);
     data::UpdateWaypointFileButton(false);
     data::StoreOverview().RefreshOverview();
