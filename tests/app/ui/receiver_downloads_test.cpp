@@ -864,7 +864,7 @@ TEST_F(ReceiverDownloads, MlrDownloadsReadingOnlyCopiesOfOneRecordSaySo)
 }
 
 // The MLR waypoint download from the menu on a receiver without checksums whose list of
-// three gains a waypoint every pass, the second line cut short in the first pass: no pass
+// three gains a waypoint every pass, the second line cut short in the first passes: no pass
 // comes round, and the download ends by itself within a few dozen passes, naming the
 // records it lost and storing only records the receiver sent, or naming the line too noisy
 // and storing nothing, however many records the receiver is set to hold.
@@ -876,7 +876,10 @@ TEST_F(ReceiverDownloads, MlrDownloadOfAListThatGrowsEveryPassEndsByItself)
         mlr.textWaypoints = w;
         mlr.withoutChecksums = true;
         mlr.growsEveryPass = true;
-        mlr.noiseByPass = {{{1, "$" + w[1].substr(0, 20) + "\r\n"}}};
+        // The second line cut in each of the first three passes: the download sees a cut one
+        // wherever in them it starts reading.
+        const std::map<std::size_t, std::string> cut{{1, "$" + w[1].substr(0, 20) + "\r\n"}};
+        mlr.noiseByPass = {cut, cut, cut};
     });
     // It gives up after some 33 passes; a limit that grew with the list would read on to
     // some 175, as long as the receiver could hold records.
@@ -889,6 +892,8 @@ TEST_F(ReceiverDownloads, MlrDownloadOfAListThatGrowsEveryPassEndsByItself)
     // The boxes about the GPS output: a loss, a noisy line, a failure.
     std::vector<std::string> texts = dialogs.Texts();
     std::erase_if(texts, [](const std::string& text) { return text.find("GPS") == std::string::npos; });
+    for (const std::string& name : stored)
+        EXPECT_TRUE(name == "W00" || name == "W01" || name == "W02" || (name.size() == 6 && name[0] == 'N')) << name;
     ASSERT_EQ(texts.size(), 1u) << form->StatusText(0);
     if (texts[0].ends_with("The line stayed too noisy to read a whole cycle of the GPS output")) {
         EXPECT_TRUE(stored.empty());
@@ -896,8 +901,6 @@ TEST_F(ReceiverDownloads, MlrDownloadOfAListThatGrowsEveryPassEndsByItself)
     }
     EXPECT_TRUE(form->StatusText(0).starts_with("Waypoints Received (")) << form->StatusText(0);
     EXPECT_TRUE(texts[0].starts_with("Waypoints damaged in two passes of the GPS output, not received:")) << texts[0];
-    for (const std::string& name : stored)
-        EXPECT_TRUE(name == "W00" || name == "W01" || name == "W02" || (name.size() == 6 && name[0] == 'N')) << name;
 }
 
 // A Garmin receiver with two track logs: each becomes a track of its own with its length.
