@@ -14,9 +14,29 @@
 
 namespace testsupport {
 
+namespace {
+
+// A socket's path holds at most 107 bytes, and the tests make the program's sockets in
+// their temporary folders, some 60 bytes below TMPDIR at most. Under a longer TMPDIR the run
+// takes a private folder of its own in /tmp, as the X server keeps its sockets there.
+constexpr std::size_t kSocketPathRoom = 107 - 64;
+
+std::string ShortTemporaryFolder()
+{
+    std::string pattern = "/tmp/trovim-tests-XXXXXX";
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("no scratch folder for " + pattern);
+    return pattern;
+}
+
+}  // namespace
+
 TestProgramFolder::TestProgramFolder(const std::string& programPath)
 {
     namespace fs = std::filesystem;
+    if (fs::temp_directory_path().string().size() > kSocketPathRoom) {
+        ownTemporary_ = ShortTemporaryFolder();
+        setenv("TMPDIR", ownTemporary_.c_str(), 1);
+    }
     const std::string name = fs::path(programPath).filename().string();
     std::string pattern = (fs::temp_directory_path() / ((name.empty() ? "tests" : name) + "-XXXXXX")).string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("no scratch folder for " + pattern);
@@ -47,6 +67,7 @@ TestProgramFolder::~TestProgramFolder()
 {
     std::error_code ignored;
     std::filesystem::remove_all(root_, ignored);
+    if (!ownTemporary_.empty()) std::filesystem::remove_all(ownTemporary_, ignored);
 }
 
 }  // namespace testsupport

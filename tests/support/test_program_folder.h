@@ -12,7 +12,8 @@ class TestProgramFolder {
 public:
     // Sets the executable's folder, XDG_CONFIG_HOME, XDG_DATA_HOME, XDG_CACHE_HOME,
     // XDG_RUNTIME_DIR and TEST_TMPDIR (the folder of testing::TempDir()) to fresh folders
-    // of a scratch folder named after the program.
+    // of a scratch folder named after the program. Under a TMPDIR too long to hold the
+    // program's sockets below it, the run's temporary files go to a short folder of its own.
     explicit TestProgramFolder(const std::string& programPath);
     ~TestProgramFolder();
     TestProgramFolder(const TestProgramFolder&) = delete;
@@ -21,7 +22,7 @@ public:
     const std::string& ProgramFolder() const { return program_; }
 
 private:
-    std::string root_, program_;
+    std::string root_, program_, ownTemporary_;
 };
 
 }  // namespace testsupport
