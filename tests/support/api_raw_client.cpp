@@ -1,6 +1,8 @@
 // The raw program interface client of the tests.
 #include "tests/support/api_raw_client.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -147,6 +149,23 @@ bool ApiRawClient::WaitClosed(int timeoutMs)
         buffer_.clear();
     } while (Clock::now() < deadline);
     return false;
+}
+
+std::vector<std::string> ApiRawClient::CommandReplies(std::uint32_t code, const std::string& text)
+{
+    constexpr std::uint32_t command = 1, result = 2, reply = 3;
+    Send(command, code, text);
+    std::vector<std::string> replies;
+    for (int frames = 0; frames < 8; ++frames) {
+        const auto got = Receive(1);
+        if (got.empty()) {
+            ADD_FAILURE() << "no result of command " << code;
+            break;
+        }
+        if (got[0].kind == result) break;
+        if (got[0].kind == reply && got[0].code == code) replies.push_back(got[0].payload);
+    }
+    return replies;
 }
 
 }  // namespace testsupport

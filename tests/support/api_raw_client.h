@@ -33,6 +33,9 @@ public:
     // True once the program has closed the connection (within timeoutMs, 0: after one turn
     // of its event loop).
     bool WaitClosed(int timeoutMs = 5000);
+    // Sends a command (a frame of kind 1) and gives the payloads of the replies (kind 3) of
+    // its code that come before its result (kind 2); a test failure when no result comes.
+    std::vector<std::string> CommandReplies(std::uint32_t code, const std::string& text);
     // Turns the program's event loop for a while without reading.
     void Pump(int milliseconds);
     void Close();

@@ -1,12 +1,11 @@
 // Digits as keyboards of other scripts type them (the number rows of the Devanagari,
 // Persian, Bengali and Thai layouts, full-width input, and one script outside the BMP, whose
-// digit is one key typing a surrogate pair), and the keys that type a text into a box.
+// digit is one key typing a surrogate pair).
 #pragma once
 
-#include <QApplication>
-#include <QKeyEvent>
+#include "tests/support/typed_keys.h"
+
 #include <QString>
-#include <QWidget>
 
 namespace testsupport {
 
@@ -29,15 +28,6 @@ inline QString InDigitScript(const DigitScript& script, const char* ascii)
         text += QString::fromUcs4(&ch, 1);
     }
     return text;
-}
-
-// One key press for each character of the text, sent to the box.
-inline void TypeEachKey(QWidget* box, const QString& chars)
-{
-    for (char32_t c : chars.toUcs4()) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUcs4(&c, 1));
-        QApplication::sendEvent(box, &press);
-    }
 }
 
 }  // namespace testsupport

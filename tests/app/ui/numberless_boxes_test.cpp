@@ -25,6 +25,7 @@
 #include "platform/profile_file.h"
 #include "tests/support/answer_when_shown.h"
 #include "tests/support/program_fixture.h"
+#include "tests/support/typed_keys.h"
 #include "windows/ui/add_edit_waypoint_dialog.h"
 #include "windows/ui/point_property_dialogs.h"
 #include "windows/ui/shp_file_wp_window.h"
@@ -42,7 +43,6 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QImage>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -57,19 +57,6 @@ namespace {
 
 // The texts that hold no number, typed as the keyboard does.
 constexpr const char* kNoNumber[] = {".", "-", ""};
-
-// Types into the box (a line edit or an editable combo box) key by key after clearing it;
-// what the box's picture refuses stays out, as for the user.
-void Type(QWidget* box, const QString& chars)
-{
-    ASSERT_NE(box, nullptr);
-    if (auto* edit = qobject_cast<QLineEdit*>(box)) edit->clear();
-    if (auto* combo = qobject_cast<QComboBox*>(box)) combo->clearEditText();
-    for (QChar c : chars) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(box, &press);
-    }
-}
 
 std::string Refused(const std::string& label, const std::string& text)
 {
@@ -101,12 +88,12 @@ TEST_F(NumberlessBoxes, ValuesAppliedWhileTypingWaitForANumber)
     ASSERT_NE(control, nullptr);
     for (const char* none : kNoNumber) {
         SCOPED_TRACE(std::string("'") + none + "'");
-        Type(rings->cRingRadius, "2");
-        Type(control->cbTrackUpdateDistance, "30");
+        testsupport::Retype(rings->cRingRadius, "2");
+        testsupport::Retype(control->cbTrackUpdateDistance, "30");
         ASSERT_EQ(core::TheSettings().RangeRings.RadiusMetres, 2000);
         ASSERT_EQ(core::TheSettings().TrackLogDistance, 30);
-        Type(rings->cRingRadius, none);
-        Type(control->cbTrackUpdateDistance, none);
+        testsupport::Retype(rings->cRingRadius, none);
+        testsupport::Retype(control->cbTrackUpdateDistance, none);
         EXPECT_EQ(core::TheSettings().RangeRings.RadiusMetres, 2000);
         EXPECT_EQ(core::TheSettings().TrackLogDistance, 30);
         rings->cRadiusUnit->setCurrentText("Meters");  // a unit chosen converts no radius either
@@ -114,7 +101,7 @@ TEST_F(NumberlessBoxes, ValuesAppliedWhileTypingWaitForANumber)
         rings->cRadiusUnit->setCurrentText("Kilometers");
     }
     // Closed with no number, the radius kept for the next start is not written over.
-    Type(rings->cRingRadius, "-");
+    testsupport::Retype(rings->cRingRadius, "-");
     rings->close();
     EXPECT_EQ(core::ReadSetting(core::keys::RingRadius), kept);
     control->close();
@@ -147,10 +134,10 @@ TEST_F(NumberlessBoxes, ConfigurationRefusesADecimalBoxWithoutANumber)
             save(
                 [&](app::TfmConfig& config) {
                     if (label == std::string("Route Wp Proximity")) {
-                        Type(config.ui->txtRouteWpProximity, none);
+                        testsupport::Retype(config.ui->txtRouteWpProximity, none);
                         typed = config.ui->txtRouteWpProximity->text().toStdString();
                     } else {
-                        Type(config.ui->cTrackUpdateDistance, none);
+                        testsupport::Retype(config.ui->cTrackUpdateDistance, none);
                         typed = config.ui->cTrackUpdateDistance->currentText().toStdString();
                     }
                 },
@@ -164,8 +151,8 @@ TEST_F(NumberlessBoxes, ConfigurationRefusesADecimalBoxWithoutANumber)
     bool stayed = true;
     save(
         [](app::TfmConfig& config) {
-            Type(config.ui->cTrackUpdateDistance, "25");
-            Type(config.ui->txtRouteWpProximity, "120");
+            testsupport::Retype(config.ui->cTrackUpdateDistance, "25");
+            testsupport::Retype(config.ui->txtRouteWpProximity, "120");
         },
         stayed);
     EXPECT_FALSE(stayed);
@@ -199,7 +186,7 @@ TEST_F(NumberlessBoxes, AltitudesWithoutANumberAreRefusedAndABlankOneIsUnknown)
                                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         OnNext<windows::TfmTpProperties>([&](windows::TfmTpProperties& d) {
             d.cAltUnit->setCurrentText("Feet");
-            Type(d.cAltitude, typed);
+            testsupport::Retype(d.cAltitude, typed);
             d.bSave->click();
             closed = !d.isVisible();
             if (!closed) d.bCancel->click();
@@ -216,7 +203,7 @@ TEST_F(NumberlessBoxes, AltitudesWithoutANumberAreRefusedAndABlankOneIsUnknown)
             for (int i = 0; i < view->topLevelItemCount(); ++i)
                 if (view->topLevelItem(i)->text(0).toInt() == slot) {
                     OnNext<windows::TfmWpProperties>([&](windows::TfmWpProperties& properties) {
-                        Type(properties.findChild<QLineEdit*>("cAltitude"), typed);
+                        testsupport::Retype(properties.findChild<QLineEdit*>("cAltitude"), typed);
                         properties.findChild<QPushButton*>("bSave")->click();
                         closed = !properties.isVisible();
                         if (!closed) properties.reject();
@@ -236,7 +223,7 @@ TEST_F(NumberlessBoxes, AltitudesWithoutANumberAreRefusedAndABlankOneIsUnknown)
             for (int i = 0; i < view->topLevelItemCount(); ++i)
                 if (view->topLevelItem(i)->text(0).toInt() == slot) view->setCurrentItem(view->topLevelItem(i));
             OnNext<windows::TfmAddEditWp>([&](windows::TfmAddEditWp& editor) {
-                Type(editor.ui->cAltitude, typed);
+                testsupport::Retype(editor.ui->cAltitude, typed);
                 editor.ui->bSave->click();
             });
             list.bEditClick();
@@ -285,8 +272,8 @@ TEST_F(NumberlessBoxes, ImportOptionsRefuseAFalseEastingOrNorthingWithoutANumber
     bool good = false;
     const testsupport::AnswerWhenShown<mapmaking::TfmDRGdefaults> options([&](mapmaking::TfmDRGdefaults& window) {
         if (good) {
-            Type(window.FalseEasting, "1500.5");
-            Type(window.FalseNorthing, "-20");
+            testsupport::Retype(window.FalseEasting, "1500.5");
+            testsupport::Retype(window.FalseNorthing, "-20");
             window.bOK->click();
             EXPECT_FALSE(window.isVisible());
             return;
@@ -295,9 +282,9 @@ TEST_F(NumberlessBoxes, ImportOptionsRefuseAFalseEastingOrNorthingWithoutANumber
                                            std::pair{window.FalseNorthing, "False Northing not specified"}}) {
             for (const char* none : kNoNumber) {
                 SCOPED_TRACE(std::string(message) + " '" + none + "'");
-                Type(window.FalseEasting, "0");
-                Type(window.FalseNorthing, "0");
-                Type(box, none);
+                testsupport::Retype(window.FalseEasting, "0");
+                testsupport::Retype(window.FalseNorthing, "0");
+                testsupport::Retype(box, none);
                 dialogs.asked.clear();
                 window.bOK->click();
                 EXPECT_TRUE(window.isVisible());
@@ -347,13 +334,13 @@ TEST_F(NumberlessBoxes, TrackFilterRefusesASettingWithoutANumber)
                                                         {box("cMaxDeviation"), "Max Deviation not specified"},
                                                         {box("cMaxAngle"), "Max Angle not specified"}};
     const auto numbers = [&] {
-        for (const auto& [setting, message] : boxes) Type(setting, "10");
+        for (const auto& [setting, message] : boxes) testsupport::Retype(setting, "10");
     };
     for (const auto& [setting, message] : boxes) {
         for (const char* none : kNoNumber) {
             SCOPED_TRACE(std::string(message) + " '" + none + "'");
             numbers();
-            Type(setting, none);
+            testsupport::Retype(setting, none);
             dialogs.asked.clear();
             filter->bFilterClick();
             EXPECT_EQ(LastMessage(), message);
@@ -386,8 +373,8 @@ TEST_F(NumberlessBoxes, WindowsAppliedAsTheyCloseReadNoNumberAsNone)
         core::TheMapSession().AutoShiftLatSeconds = 1.5;
         core::TheMapSession().AutoShiftLonSeconds = -2.25;
         OnNext<mapmaking::TfmDatumShift>([&](mapmaking::TfmDatumShift& window) {
-            Type(window.lat, none);
-            Type(window.Lon, none);
+            testsupport::Retype(window.lat, none);
+            testsupport::Retype(window.Lon, none);
             window.accept();
         });
         panel->bShiftClick();
@@ -395,8 +382,8 @@ TEST_F(NumberlessBoxes, WindowsAppliedAsTheyCloseReadNoNumberAsNone)
         EXPECT_EQ(core::TheMapSession().AutoShiftLonSeconds, -2.25);
     }
     OnNext<mapmaking::TfmDatumShift>([&](mapmaking::TfmDatumShift& window) {
-        Type(window.lat, "0");
-        Type(window.Lon, "3.5");
+        testsupport::Retype(window.lat, "0");
+        testsupport::Retype(window.Lon, "3.5");
         window.accept();
     });
     panel->bShiftClick();
@@ -430,14 +417,14 @@ TEST_F(NumberlessBoxes, WindowsAppliedAsTheyCloseReadNoNumberAsNone)
     for (const char* none : kNoNumber) {
         SCOPED_TRACE(std::string("'") + none + "'");
         closeUserGrid([&](geodesy::TfmPjUser& grid) {
-            for (const auto& [name, parameter] : boxes) Type(grid.findChild<QLineEdit*>(name), none);
+            for (const auto& [name, parameter] : boxes) testsupport::Retype(grid.findChild<QLineEdit*>(name), none);
         });
         for (const auto& [name, parameter] : boxes) EXPECT_EQ(core::TheMapSession().*parameter, core::ParamUnset) << name;
     }
     closeUserGrid([](geodesy::TfmPjUser& grid) {
-        Type(grid.findChild<QLineEdit*>("k"), "0.9996");
-        Type(grid.findChild<QLineEdit*>("easting1"), "500000.5");
-        Type(grid.findChild<QLineEdit*>("northing1"), "-10.25");
+        testsupport::Retype(grid.findChild<QLineEdit*>("k"), "0.9996");
+        testsupport::Retype(grid.findChild<QLineEdit*>("easting1"), "500000.5");
+        testsupport::Retype(grid.findChild<QLineEdit*>("northing1"), "-10.25");
     });
     EXPECT_EQ(core::TheMapSession().UserGridK0, 0.9996);
     EXPECT_EQ(core::TheMapSession().UserGridX0, 500000.5);

@@ -3,9 +3,7 @@
 // those bytes, and one with a letter the code page lacks in UTF-8. Maps, tracks, waypoint
 // files and attachments under such names open and save by their codes, and the replies
 // that carry a path give it back in the form the client sent.
-#include "app/ui/program_link.h"
 #include "core/globals.h"
-#include "core/startup_state.h"
 #include "data/object_stores.h"
 #include "data/object_tables.h"
 #include "data/point_sets.h"
@@ -13,14 +11,12 @@
 #include "navigation/moving_map_seams.h"
 #include "platform/api_paths.h"
 #include "platform/cp1252.h"
-#include "tests/support/api_raw_client.h"
 #include "tests/support/names_beyond_ascii.h"
-#include "tests/support/program_fixture.h"
+#include "tests/support/program_interface_client.h"
 #include "tests/support/shown_path.h"
 #include "tests/support/trovim_ipc_run.h"
 
 #include <QClipboard>
-#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QProcess>
 
@@ -39,12 +35,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using testsupport::ApiRawClient;
 using testsupport::ShownInMessage;
 
-constexpr std::uint32_t kCommand = 1, kResult = 2, kReply = 3, kPosted = 4, kSetClipboard = 5, kReadClipboard = 6;
 
-void Pump() { QCoreApplication::processEvents(QEventLoop::AllEvents, 5); }
 
 void WriteBytes(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
@@ -58,45 +51,12 @@ bool InCodePage(const std::string& utf8)
 // every letter; a letter it lacks (Cyrillic, say) keeps the whole text in UTF-8.
 std::string ClientText(const std::string& utf8) { return InCodePage(utf8) ? platform::Utf8ToCp1252(utf8) : utf8; }
 
-struct ProgramInterfaceFileNames : testsupport::DemoMapTest {
-    void SetUp() override
-    {
-        DemoMapTest::SetUp();
-        socket = Path("Trovimapper");
-        ASSERT_TRUE(app::StartProgramLink(socket));
-        core::Startup().StartingUp = false;
-        client = std::make_unique<ApiRawClient>(socket, Pump);
-    }
-    void TearDown() override
-    {
-        client.reset();
-        app::StopProgramLink();
-        DemoMapTest::TearDown();
-    }
-    // The replies of a command, up to its result.
-    std::vector<std::string> Command(std::uint32_t code, const std::string& text)
-    {
-        client->Send(kCommand, code, text);
-        std::vector<std::string> replies;
-        for (int frames = 0; frames < 8; ++frames) {
-            const auto got = client->Receive(1);
-            if (got.empty()) {
-                ADD_FAILURE() << "no result of command " << code;
-                break;
-            }
-            if (got[0].kind == kResult) break;
-            if (got[0].kind == kReply && got[0].code == code) replies.push_back(got[0].payload);
-        }
-        return replies;
-    }
+struct ProgramInterfaceFileNames : testsupport::ProgramInterfaceClientTest {
     // A posted message with the clipboard text; done once the program answers a clipboard
     // read, which it takes after the message.
     void Posted(std::uint32_t code, const std::string& clipboard)
     {
-        client->Send(kSetClipboard, 0, clipboard);
-        client->Send(kPosted, code, "");
-        client->Send(kReadClipboard, 0, "");
-        ASSERT_EQ(client->Receive(1).size(), 1u);
+        ASSERT_EQ(PostedThenClipboard(code, clipboard).size(), 1u);
     }
     // A folder of the demo map's files under names beyond ASCII.
     void FillFolder(const std::string& folder)
@@ -108,9 +68,6 @@ struct ProgramInterfaceFileNames : testsupport::DemoMapTest {
         fs::copy_file(Path("demo/demo.plt"), folder + "/trk é.plt");
         fs::copy_file(Path("demo/demo.wpt"), folder + "/wpt ø.wpt");
     }
-
-    std::string socket;
-    std::unique_ptr<ApiRawClient> client;
 };
 
 std::size_t LineCount(const std::string& path)

@@ -3,19 +3,15 @@
 // store's saved flag as it was, so that a client never takes a lost track for a saved one
 // and the program still asks about the changes it holds. The same commands answer "0" when
 // their work gets through.
-#include "app/ui/program_link.h"
 #include "core/globals.h"
-#include "core/startup_state.h"
 #include "data/object_stores.h"
 #include "data/object_tables.h"
 #include "data/point_sets.h"
 #include "data/track_store.h"
 #include "navigation/moving_map.h"
 #include "platform/com_ports.h"
-#include "tests/support/api_raw_client.h"
-#include "tests/support/program_fixture.h"
+#include "tests/support/program_interface_client.h"
 
-#include <QCoreApplication>
 
 #include <filesystem>
 #include <fstream>
@@ -30,11 +26,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using testsupport::ApiRawClient;
 
-constexpr std::uint32_t kCommand = 1, kResult = 2, kReply = 3, kPosted = 4, kSetClipboard = 5, kReadClipboard = 6;
 
-void Pump() { QCoreApplication::processEvents(QEventLoop::AllEvents, 5); }
 
 void WriteBytes(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
@@ -87,50 +80,20 @@ bool Shown(const std::vector<std::string>& texts, const std::string& part)
     return false;
 }
 
-struct ProgramInterfaceUnfinishedWork : testsupport::DemoMapTest {
-    void SetUp() override
-    {
-        DemoMapTest::SetUp();
-        ASSERT_TRUE(app::StartProgramLink(Path("Trovimapper")));
-        core::Startup().StartingUp = false;
-        client = std::make_unique<ApiRawClient>(Path("Trovimapper"), Pump);
-    }
+struct ProgramInterfaceUnfinishedWork : testsupport::ProgramInterfaceClientTest {
     void TearDown() override
     {
-        client.reset();
-        app::StopProgramLink();
+        ProgramInterfaceClientTest::TearDown();
         platform::ClearComPortDevices();
-        DemoMapTest::TearDown();
-    }
-    // The replies of a command, up to its result.
-    std::vector<std::string> Command(std::uint32_t code, const std::string& text)
-    {
-        client->Send(kCommand, code, text);
-        std::vector<std::string> replies;
-        for (int frames = 0; frames < 8; ++frames) {
-            const auto got = client->Receive(1);
-            if (got.empty()) {
-                ADD_FAILURE() << "no result of command " << code;
-                break;
-            }
-            if (got[0].kind == kResult) break;
-            if (got[0].kind == kReply) replies.push_back(got[0].payload);
-        }
-        return replies;
     }
     // A posted message with the clipboard text; done once the program answers a clipboard
     // read, which it takes after the message. Nothing else comes back.
     void Posted(std::uint32_t code, const std::string& clipboard)
     {
-        client->Send(kSetClipboard, 0, clipboard);
-        client->Send(kPosted, code, "");
-        client->Send(kReadClipboard, 0, "");
-        const auto got = client->Receive(2, 500);
+        const auto got = PostedThenClipboard(code, clipboard);
         ASSERT_EQ(got.size(), 1u) << "posted " << code;
         EXPECT_EQ(got[0].payload, clipboard);
     }
-
-    std::unique_ptr<ApiRawClient> client;
 };
 
 // A command that names a file, on the channel it comes by; path is the file as named.

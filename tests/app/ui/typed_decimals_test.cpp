@@ -13,6 +13,7 @@
 #include "geodesy/ui/user_grid_window.h"
 #include "platform/profile_file.h"
 #include "tests/support/program_fixture.h"
+#include "tests/support/typed_keys.h"
 #include "mapview/ui/range_rings_window.h"
 #include "windows/ui/project_waypoint_window.h"
 #include "windows/ui/waypoint_list_window.h"
@@ -23,7 +24,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
@@ -34,19 +34,6 @@
 #include <functional>
 
 namespace {
-
-// Types into the box (a line edit, or an editable combo box) as the keyboard does, after
-// clearing it.
-void Type(QWidget* box, const QString& chars)
-{
-    ASSERT_NE(box, nullptr);
-    if (auto* edit = qobject_cast<QLineEdit*>(box)) edit->clear();
-    if (auto* combo = qobject_cast<QComboBox*>(box)) combo->clearEditText();
-    for (QChar c : chars) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(box, &press);
-    }
-}
 
 // The decimal signs a user types: the point, the comma, the Arabic decimal separator and the
 // sign of the system locale.
@@ -80,11 +67,11 @@ TEST_F(TypedDecimals, EditPositionStoresTheTypedMinutes)
             OnNext<windows::TfmWpProperties>([&](windows::TfmWpProperties& properties) {
                 OnNext<geodesy::TfmEditPosition>([&](geodesy::TfmEditPosition& editor) {
                     editor.DegreesItem->click();
-                    Type(editor.LatDeg, "45");
-                    Type(editor.LatMin, "1" + sign + "5");
+                    testsupport::Retype(editor.LatDeg, "45");
+                    testsupport::Retype(editor.LatMin, "1" + sign + "5");
                     editor.LatNS->SetText("N");
-                    Type(editor.LongDeg, "29");
-                    Type(editor.LongMin, "30" + sign + "25");
+                    testsupport::Retype(editor.LongDeg, "29");
+                    testsupport::Retype(editor.LongMin, "30" + sign + "25");
                     editor.LongEW->SetText("W");
                     editor.bSave->click();
                     saved = !editor.isVisible();
@@ -123,13 +110,13 @@ TEST_F(TypedDecimals, UserGridStoresTheTypedParameters)
             OnNext<geodesy::TfmPjUser>([&](geodesy::TfmPjUser& grid) {
                 opened = true;
                 const auto box = [&grid](const char* name) { return grid.findChild<QLineEdit*>(name); };
-                Type(box("latDeg1"), "10");
-                Type(box("LatMin1"), "1" + sign + "5");
-                Type(box("LongDeg1"), "20");
-                Type(box("LongMin1"), "0");
-                Type(box("k"), "0" + sign + "9996");
-                Type(box("easting1"), "500000" + sign + "5");
-                Type(box("northing1"), "-10" + sign + "25");
+                testsupport::Retype(box("latDeg1"), "10");
+                testsupport::Retype(box("LatMin1"), "1" + sign + "5");
+                testsupport::Retype(box("LongDeg1"), "20");
+                testsupport::Retype(box("LongMin1"), "0");
+                testsupport::Retype(box("k"), "0" + sign + "9996");
+                testsupport::Retype(box("easting1"), "500000" + sign + "5");
+                testsupport::Retype(box("northing1"), "-10" + sign + "25");
                 grid.findChild<QPushButton*>("bClose")->click();
             });
             config->ui->bUserSetup->click();
@@ -160,7 +147,7 @@ TEST_F(TypedDecimals, PlainDecimalBoxesReadTheTypedNumber)
         auto* rings = core::GetForm<mapview::TfmRangeRings>("fmRangeRings");
         ASSERT_NE(rings, nullptr);
         rings->cRadiusUnit->setCurrentText("Meters");
-        Type(rings->cRingRadius, typed);
+        testsupport::Retype(rings->cRingRadius, typed);
         EXPECT_EQ(core::TheSettings().RangeRings.RadiusMetres, 1.5);
         rings->close();
 
@@ -171,10 +158,10 @@ TEST_F(TypedDecimals, PlainDecimalBoxesReadTheTypedNumber)
         ASSERT_NE(project, nullptr);
         project->FillProjectWpList();
         project->cWpName->setCurrentText("Start");
-        Type(project->cDistance, typed);
+        testsupport::Retype(project->cDistance, typed);
         project->cUnit->setCurrentText("Kilometers");
         project->cMT->setCurrentText("True");
-        Type(project->cBearing, "0");
+        testsupport::Retype(project->cBearing, "0");
         const int before = project->cWpName->count();
         project->bProjectClick();
         ASSERT_EQ(project->cWpName->count(), before + 1) << "nothing projected";
@@ -187,7 +174,7 @@ TEST_F(TypedDecimals, PlainDecimalBoxesReadTheTypedNumber)
         QTimer::singleShot(0, [&] {
             auto* config = qobject_cast<app::TfmConfig*>(QApplication::activeModalWidget());
             ASSERT_NE(config, nullptr);
-            Type(config->ui->cTrackUpdateDistance, typed);
+            testsupport::Retype(config->ui->cTrackUpdateDistance, typed);
             config->bSaveClick();
         });
         ASSERT_TRUE(core::RunCommand("Configuration1Click"));

@@ -28,12 +28,7 @@ using testsupport::kDigitScripts;
 
 namespace {
 
-void Retype(QLineEdit* box, const QString& chars)
-{
-    ASSERT_NE(box, nullptr);
-    box->clear();
-    testsupport::TypeEachKey(box, chars);
-}
+using testsupport::Retype;
 
 class TypedDigitsInWindows : public testsupport::DemoMapTest {
 protected:

@@ -9,6 +9,7 @@
 #include "core/ui/shapes.h"
 #include "core/ui/typing_limit.h"
 #include "core/ui/window_roller.h"
+#include "tests/support/typed_keys.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -30,14 +31,6 @@
 using namespace core;
 
 namespace {
-
-void Type(QWidget* w, const QString& chars)
-{
-    for (QChar c : chars) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &press);
-    }
-}
 
 QFont PixelFont(int px)
 {
@@ -143,7 +136,7 @@ TEST(InputPictures, EditFiltersTypingNotPastingAndEnterSkipsButtons)
     QWidget::setTabOrder(&first, &ok);
     QWidget::setTabOrder(&ok, &second);
     form.show();
-    Type(&first, "1a2-3");
+    testsupport::TypeEachKey(&first, "1a2-3");
     EXPECT_EQ(first.text(), "123");
     first.insert("x9");  // pasted text is not filtered
     EXPECT_EQ(first.text(), "123x9");
@@ -418,7 +411,7 @@ TEST(Memo, UserEditsStopAtTheLimitAndKeepALongerSetText)
             switch (below(4)) {
                 case 0:
                     added = QString(QChar('a' + below(26)));
-                    Type(&memo, added);
+                    testsupport::TypeEachKey(&memo, added);
                     break;
                 case 1: {
                     added = "\n";
@@ -476,14 +469,14 @@ TEST(TypingLimit, ProgramTextIsWholeInEitherOrderAndTypingStopsAtTheLimit)
         for (const QString& t : reported) EXPECT_EQ(t, given);
 
         box.end(false);
-        Type(&box, QString(c.limit + 5, QChar('X')));
+        testsupport::TypeEachKey(&box, QString(c.limit + 5, QChar('X')));
         const int room = std::max(c.limit, int(given.size()));
         EXPECT_EQ(box.text(), (given + QString(c.limit + 5, QChar('X'))).left(room));
 
         // A shorter text given next brings the plain limit back.
         SetWholeText(box, "A");
         box.end(false);
-        Type(&box, QString(c.limit + 5, QChar('Y')));
+        testsupport::TypeEachKey(&box, QString(c.limit + 5, QChar('Y')));
         EXPECT_EQ(box.text(), ("A" + QString(c.limit + 5, QChar('Y'))).left(c.limit));
     }
 
@@ -493,7 +486,7 @@ TEST(TypingLimit, ProgramTextIsWholeInEitherOrderAndTypingStopsAtTheLimit)
     SetWholeText(formBox, "LONG TEXT");
     EXPECT_EQ(formBox.text(), "LONG TEXT");
     SetWholeText(formBox, "");
-    Type(&formBox, "ABCDEFG");
+    testsupport::TypeEachKey(&formBox, "ABCDEFG");
     EXPECT_EQ(formBox.text(), "ABCD");
 }
 
@@ -521,6 +514,6 @@ TEST(TypingLimit, EditableListShowsItsItemsWhole)
     EXPECT_EQ(box.currentText(), "A NAME THAT NO ITEM HAS, LONGER STILL");
 
     SetWholeText(box, "");
-    Type(box.lineEdit(), QString(40, QChar('Z')));
+    testsupport::TypeEachKey(box.lineEdit(), QString(40, QChar('Z')));
     EXPECT_EQ(box.currentText(), QString(24, QChar('Z')));  // "RIVERSIDE CAMPSITE NORTH"
 }
