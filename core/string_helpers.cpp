@@ -541,6 +541,17 @@ std::string FormatGeneral(double value, int precision, int digits)
     return text;
 }
 
+std::string PlainDecimalText(double value, int significant, int finestDecimals)
+{
+    const int exponent = value == 0 ? 0 : static_cast<int>(std::floor(std::log10(std::fabs(value))));
+    std::string text = PointToDecimalSeparator(PointFixed(value, std::clamp(significant - 1 - exponent, 0, finestDecimals)));
+    if (text.find(DecimalSeparatorChar) != std::string::npos) {
+        while (text.back() == '0') text.pop_back();
+        if (text.back() == DecimalSeparatorChar) text.pop_back();
+    }
+    return text == "-0" ? "0" : text;
+}
+
 double RoundToStep(double value, double step)
 {
     if (step == 0.0) return 0.0;

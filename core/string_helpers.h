@@ -95,6 +95,11 @@ std::string SignedExponentText(double value, int decimals);
 
 std::string FormatFixed(double value, int precision, int digits);
 std::string FormatGeneral(double value, int precision, int digits);
+// A number in plain decimal form with the program's decimal sign, never in exponent form,
+// which a field cut to its width would read as another number ("8.3E-000005" as 8.3): the
+// given significant digits, but no decimal finer than finestDecimals; trailing zeros and a
+// bare decimal sign dropped.
+std::string PlainDecimalText(double value, int significant, int finestDecimals);
 double RoundToStep(double value, double step);
 std::string CommaToPoint(const std::string& text);
 std::string PointToDecimalSeparator(const std::string& text);

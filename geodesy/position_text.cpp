@@ -3,7 +3,6 @@
 #include "geodesy/position_text.h"
 #include "core/unknown_values.h"
 
-#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -312,19 +311,6 @@ bool TryUnsignedPart(const std::string& part, double& value) {
     return !p.empty() && p[0] != '-' && p[0] != '+' && core::TryStrToFloat(p, value);
 }
 
-// Minutes in plain decimal form, never an exponent form that a field cut to its width would
-// read as another number: the decimals of 9 significant digits but none finer than 1e-10
-// minutes (far below a millimetre), trailing zeros and a bare decimal sign dropped.
-std::string PlainMinutesText(double minutes) {
-    const int exponent = minutes == 0 ? 0 : static_cast<int>(std::floor(std::log10(std::fabs(minutes))));
-    std::string text = core::PointToDecimalSeparator(core::PointFixed(minutes, std::clamp(8 - exponent, 0, 10)));
-    if (text.find(core::DecimalSeparatorChar) != std::string::npos) {
-        while (text.back() == '0') text.pop_back();
-        if (text.back() == core::DecimalSeparatorChar) text.pop_back();
-    }
-    return text;
-}
-
 }  // namespace
 
 std::string NormalizeMinutesText(const std::string& text) {
@@ -348,7 +334,9 @@ std::string NormalizeMinutesText(const std::string& text) {
     } else {
         return t;
     }
-    return std::isfinite(minutes) ? PlainMinutesText(minutes) : t;
+    // Plain decimal minutes (a field cut to its width reads them as typed): 9 significant
+    // digits, none finer than 1e-10 minutes (far below a millimetre).
+    return std::isfinite(minutes) ? core::PlainDecimalText(minutes, 9, 10) : t;
 }
 
 double DegMinEditsToDegrees(core::Axis axis, const std::string& degreesText, const std::string& minutesText,

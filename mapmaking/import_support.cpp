@@ -79,7 +79,7 @@ void ClearObjectsForImportedMap()
     data::ClearAllMapPointSets();
 }
 
-std::string GridNumberText(double value) { return core::TrimBlanks(core::FormatGeneral(value, 14, 0)); }
+std::string GridNumberText(double value) { return core::PlainDecimalText(value, 14, 10); }
 
 void SetCalPointLatLon(data::TCalPoint& p, double lat, double lon)
 {

@@ -34,7 +34,8 @@ std::filesystem::path VolumeRoot(const std::string& path);
 // attached tracks and point sets.
 void ClearObjectsForImportedMap();
 
-// A grid coordinate as calibration point text: general format, 14 significant digits.
+// A grid coordinate as calibration point text: plain decimal form (the point's field is cut
+// to its width when read back), 14 significant digits.
 std::string GridNumberText(double value);
 
 // Degree, minute and hemisphere texts of a calibration point ("S"/"W" below 0).

@@ -364,15 +364,17 @@ TEST_F(ImageImport, DefaultsAskedOnceAndCancelStopsTheWalk)
 // The ECW library's file information: cell size, origin, datum and projection.
 struct FakeEcw final : images::EcwBackend {
     std::string projection;
+    int height = 300;
+    double cellIncrementY = -10, originY = 3800000;
     void* OpenFileView(const std::string&, images::EcwFileInfo& info) override
     {
         info.width = 400;
-        info.height = 300;
+        info.height = height;
         info.bands = 3;
         info.cellIncrementX = 10;
-        info.cellIncrementY = -10;
+        info.cellIncrementY = cellIncrementY;
         info.originX = 350000;
-        info.originY = 3800000;
+        info.originY = originY;
         info.datum = "NAD83";
         info.projection = projection;
         return this;
@@ -396,6 +398,24 @@ TEST_F(ImageImport, EcwFileInformation)
         EXPECT_EQ(data::Calibration().CalPoints[2].northing, "3797000");
         EXPECT_EQ(data::Calibration().MapDatumName, "NAD83");
     }
+}
+
+// A sheet whose lower edge lies on the equator: its northing works out a hair above 0
+// (700.7 - 1001 * 0.7 in doubles), which must not come back as another number once the
+// point's field is cut to its width.
+TEST_F(ImageImport, GridValueNearZeroKeepsItsValueInItsField)
+{
+    FakeEcw ecw;
+    ecw.projection = "NUTM32";
+    ecw.height = 1001;
+    ecw.cellIncrementY = -0.7;
+    ecw.originY = 700.7;
+    images::InstallEcwBackend(&ecw);
+    dir.Write("a.ecw", "x");
+    ASSERT_EQ(ImportImageToMap(dir.File("a.ecw"), dir.Path(), false, true), ImageImported);
+    const std::string& northing = data::Calibration().CalPoints[2].northing;
+    ASSERT_TRUE(data::FitsCalPointText(northing)) << northing;
+    EXPECT_NEAR(core::StrToFloat(northing), 0.0, 1e-6) << northing;
 }
 
 TEST_F(ImageImport, PluginExtensionsJoinTheFilter)
