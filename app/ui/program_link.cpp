@@ -19,6 +19,7 @@
 #include "navigation/moving_map_seams.h"
 #include "navigation/program_interface_commands.h"
 #include "platform/api_link.h"
+#include "platform/cp1252.h"
 #include "platform/ui/api_server.h"
 #include "platform/ui/qt_text.h"
 
@@ -48,7 +49,12 @@ void SetClipboard(const QString& text)
 
 void WriteClipboardText(const std::string& text) { SetClipboard(platform::ToQString(text)); }
 
-void WriteClipboardPath(const std::string& path) { SetClipboard(platform::PathToQString(path)); }
+// A name that is no UTF-8 goes as the letters of its code-page bytes, which the clipboard's
+// reader takes back to those bytes; Qt's file-name codec would lose them.
+void WriteClipboardPath(const std::string& path)
+{
+    SetClipboard(platform::IsUtf8(path) ? platform::PathToQString(path) : platform::ToQString(path));
+}
 
 bool ToolDown(TfmMainForm& form, const char* name)
 {

@@ -8,8 +8,10 @@ namespace platform {
 
 QString ToQString(const std::string& cp1252);
 std::string FromQString(const QString& text);
-// Text for a client of the program interface: engine text where the code page holds every
-// letter, else its UTF-8, the form in which a client sends a name with a letter it lacks.
+// Text for a client of the program interface, field by field (TAB apart): engine text where
+// the code page holds every letter of the field; else its UTF-8 where that is read back as
+// the same path (PathFromFrameText), the form in which a client sends a name with a letter the
+// code page lacks; else engine text with '?' for such a letter, as any text field takes it.
 std::string FrameTextFromQString(const QString& text);
 // A path is the file system's bytes, not engine text: it crosses to and from Qt through
 // Qt's file-name codec, so a name with letters beyond ASCII names the same file both ways.

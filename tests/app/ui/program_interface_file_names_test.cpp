@@ -180,6 +180,61 @@ TEST_F(ProgramInterfaceFileNames, FilesOpenAndSaveByTheirCodesAndRepliesGiveTheP
     EXPECT_EQ(clipboard[0].payload, ClientText(core::TheProgramFiles().ProgramFolder));
 }
 
+// Letters a desktop client puts on the clipboard for a posted message: each text field is read
+// as the program reads any text (a letter the code page lacks as '?'), each path field as the
+// path, whatever the other fields hold.
+TEST_F(ProgramInterfaceFileNames, ClipboardLettersGoToTextFieldsAsTextAndToPathFieldsAsPaths)
+{
+    const std::string folder = Path("вложения é");
+    fs::create_directories(folder);
+    WriteBytes(folder + "/att.txt", "attached");
+    const struct {
+        const char* name;
+        const char* comment;
+        std::string file;
+        const char* storedName;
+        const char* storedComment;
+    } cases[] = {
+        {"Café ≈ north", "naïve", Path("plain.txt"), "Caf\xE9 ? north", "na\xEFve"},
+        {"Café north", "naïve ≈", folder + "/att.txt", "Caf\xE9 north", "na\xEFve ?"},
+        {"Café north", "naïve", folder + "/att.txt", "Caf\xE9 north", "na\xEFve"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " | " + c.comment + " | " + c.file);
+        data::ClearMapFeatures();
+        QGuiApplication::clipboard()->setText(QString::fromStdString(std::string("create_mf\t") + c.name +
+                                                                     "\t45.3\t-29.5\t" + c.comment + "\t" + c.file));
+        client->Send(kPosted, 96, "");
+        client->Send(kReadClipboard, 0, "");
+        ASSERT_EQ(client->Receive(1).size(), 1u);
+        const data::MapFeatures& feature = data::MapFeatureTable[1];
+        EXPECT_EQ(feature.Name, c.storedName);
+        EXPECT_EQ(feature.Comment, c.storedComment);
+        EXPECT_EQ(feature.AttachedFile, c.file);
+    }
+}
+
+// A program folder whose name is no UTF-8 (copied from a Windows disk) goes on the clipboard
+// by posted 50 in letters, none lost, which name that folder when a client sends them back, as
+// the reply of 50 does.
+TEST_F(ProgramInterfaceFileNames, APostedProgramFolderNamedInNoUtf8ComesBackAsThatFolder)
+{
+    const std::string folder = Path("program") + "/caf\xE9 \xF8";  // not through Path(), a QString
+    fs::create_directories(folder);
+    const std::string kept = core::TheProgramFiles().ProgramFolder;
+    core::TheProgramFiles().ProgramFolder = folder;
+    const std::vector<std::string> replied = Command(50, "");
+    client->Send(kPosted, 50, "");
+    client->Send(kReadClipboard, 0, "");
+    const auto clipboard = client->Receive(1);
+    core::TheProgramFiles().ProgramFolder = kept;
+    ASSERT_EQ(replied.size(), 1u);
+    EXPECT_EQ(platform::PathFromFrameText(replied[0]), folder);
+    ASSERT_EQ(clipboard.size(), 1u);
+    EXPECT_FALSE(QGuiApplication::clipboard()->text().contains(QChar::ReplacementCharacter));
+    EXPECT_EQ(platform::PathFromFrameText(clipboard[0].payload), folder);
+}
+
 // Every name, in a folder of ASCII and in one of Cyrillic letters, sent as a client writes it
 // and as trovim-ipc sends it: each command reads and writes the file named, and no other.
 // Code-page bytes that parse as UTF-8 too ("CAFÉ–1" is C9 96, U+0256) are among them.
