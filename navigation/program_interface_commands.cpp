@@ -85,7 +85,8 @@ std::string Field(const std::string& text, int n, const std::string& def) { retu
 // A file name in a command's text, the clipboard or an exchange file is the program's text,
 // in the code page or, where that lacks a letter, in UTF-8. Where its bytes read both ways
 // the disk decides (platform::PathFromFrameText): the reading that names a file, then the
-// one whose folder is there; where both folders are, the code page, as the clients write.
+// one whose folder is there; where both files or both folders are, the code page, as the
+// clients write.
 std::string PathText(const std::string& text) { return platform::PathFromFrameText(text); }
 // Field n of command code's text read as a path: the fields the shared table names, which
 // trovim-ipc sends in a path's form and every other field in the code page.
