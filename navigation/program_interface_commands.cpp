@@ -37,6 +37,7 @@
 #include "navigation/navigation.h"
 #include "navigation/placed_symbols.h"
 #include "navigation/vehicle_tracking.h"
+#include "platform/api_commands.h"
 #include "platform/api_paths.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
@@ -84,9 +85,17 @@ std::string Field(const std::string& text, int n, const std::string& def) { retu
 // A file name in a command's text, the clipboard or an exchange file is the program's text,
 // in the code page or, where that lacks a letter, in UTF-8. Where its bytes read both ways
 // the disk decides (platform::PathFromFrameText): the reading that names a file, then the
-// one whose folder is there; where both folders are, the code page, as the clients write.
+// one whose folder is there; where both files or both folders are, the code page, as the
+// clients write.
 std::string PathText(const std::string& text) { return platform::PathFromFrameText(text); }
-std::string PathField(const std::string& text, int n) { return PathText(Field(text, n, "")); }
+// Field n of command code's text read as a path: the fields the shared table names, which
+// trovim-ipc sends in a path's form and every other field in the code page.
+template <int Code, int N>
+std::string PathField(const std::string& text)
+{
+    static_assert(platform::IsApiPathField(Code, N), "a path field that platform::kApiCommandForms does not name");
+    return PathText(Field(text, N, ""));
+}
 double Number(const std::string& text, int n, double def) { return core::GetTabFloat(text, n, def); }
 int Integer(const std::string& text, int n, int def) { return core::GetTabInt(text, n, def); }
 
@@ -111,7 +120,12 @@ void Reply(int code, const std::string& text)
 void ReplyZero(int code) { Reply(code, "0"); }
 // A path goes back to the client in the form it would send, which PathField reads back as
 // the path.
-void ReplyPath(int code, const std::string& path) { Reply(code, platform::PathToFrameText(path)); }
+template <int Code>
+void ReplyPath(const std::string& path)
+{
+    static_assert(platform::IsApiPathReply(Code), "a path reply that platform::kApiCommandForms does not name");
+    Reply(Code, platform::PathToFrameText(path));
+}
 
 void WriteClipboard(const std::string& text)
 {
@@ -335,9 +349,9 @@ int CreateWaypoint(const std::string& text, bool withProximity)
         Keep(wp.ProximityTime, Number(text, 19, -1));
         Keep(wp.ProximityMode, Number(text, 20, -1));
         // Only the names are stored: attachments open under the attachment rules.
-        wp.AttachmentFile = PathField(text, 21);
-        wp.ProximityFile = PathField(text, 22);
-        wp.ProximitySymbolFile = PathField(text, 23);
+        wp.AttachmentFile = PathField<92, 21>(text);
+        wp.ProximityFile = PathField<92, 22>(text);
+        wp.ProximitySymbolFile = PathField<92, 23>(text);
     }
     data::StoreMapView().CreateWaypointControl(slot);
     data::UpdateWaypointFileButton(false);
@@ -363,7 +377,7 @@ int CreateMapFeature(const std::string& text, bool displayDefaults, bool markCha
     mf.Lat = lat;
     mf.Lon = lon;
     mf.Comment = Field(text, 5, "");
-    mf.AttachedFile = PathField(text, 6);
+    mf.AttachedFile = PathField<96, 6>(text);
     mf.SymbolFile = Field(text, 7, "");
     mf.CreateWaypoint = core::UpperCaseText(Field(text, 8, "")) == "TRUE" ? 1 : 0;
     mf.WaypointName = Field(text, 9, "MF 1").substr(0, data::MapFeatureWaypointNameLength);
@@ -480,7 +494,7 @@ bool LoadMarkedSaved(bool wasSaved, Mark mark, Load load)
 bool LoadTrack(const std::string& text)
 {
     const int track = Integer(text, 1, 1);
-    const std::string file = PathField(text, 2);
+    const std::string file = PathField<120, 2>(text);
     if (core::IsBlank(file) || !IsTrackNumber(track)) return true;
     return LoadMarkedSaved(
         data::TrackTable[std::size_t(track)].TrackSaved, [track](bool saved) { SetTrackSaved(track, saved); },
@@ -491,14 +505,14 @@ bool LoadTrack(const std::string& text)
 bool SaveTrack(const std::string& text)
 {
     const int track = Integer(text, 1, 1);
-    const std::string file = PathField(text, 2);
+    const std::string file = PathField<121, 2>(text);
     return core::IsBlank(file) || !IsTrackNumber(track) || data::WriteTrackFile(track, file);
 }
 
 bool LoadPointFile(const std::string& text)
 {
     const int set = Integer(text, 1, 1);
-    const std::string file = PathField(text, 2);
+    const std::string file = PathField<130, 2>(text);
     if (core::IsBlank(file) || set < 1 || set > data::PointSetCount) return true;
     return LoadMarkedSaved(core::TheMapSession().PointsSaved, data::SetPointFileSaved,
                            [&] { return data::ReadPointFile(set, file, true); });
@@ -735,8 +749,8 @@ void BestMapInFolder(const std::string& text)
     const double lat = Number(text, 1, core::Unknown), lon = Number(text, 2, core::Unknown);
     if (lat == core::Unknown || lon == core::Unknown) return Reply(6007, "1");
     const bool subFolders = Integer(text, 3, 1) != 0;
-    const std::string folder = PathField(text, 4);
-    ReplyPath(6007, FindMapForPosition(subFolders, core::IsBlank(folder) ? core::TheProgramFiles().MapFilePath : folder,
+    const std::string folder = PathField<6007, 4>(text);
+    ReplyPath<6007>(FindMapForPosition(subFolders, core::IsBlank(folder) ? core::TheProgramFiles().MapFilePath : folder,
                                        lat, lon));
 }
 
@@ -754,16 +768,20 @@ void DistanceToTarget()
 
 // A handler runs one code, or a range of codes that differ only in what the code selects.
 using Handler = void (*)(int code, const std::string& text);
+// The work of a command that answers "0" once it is done (platform::ApiCommandAnswersWhenDone):
+// true when done. One that did not get through has said why, and its client gets no answer
+// that could read as done.
+using Work = bool (*)(int code, const std::string& text);
 struct CommandRow {
     int first, last;
     Handler run;
+    Work work = nullptr;  // in place of run
 };
 
 // A code and its text -> reply zero after the action.
 #define ZERO(...) [](int code, const std::string& text) { (void)text; __VA_ARGS__; ReplyZero(code); }
-// A code and its text -> reply zero when the action says its work was done. One that did
-// not get through has said why, and its client gets no answer that could read as done.
-#define ZERO_WHEN_DONE(...) [](int code, const std::string& text) { (void)text; if (__VA_ARGS__) ReplyZero(code); }
+// A code and its text -> the work's outcome, which RunRow answers.
+#define WORK(...) nullptr, [](int code, const std::string& text) -> bool { (void)code; (void)text; return __VA_ARGS__; }
 
 constexpr CommandRow kCopyDataTable[] = {
     {1, 1, [](int, const std::string&) {
@@ -773,7 +791,7 @@ constexpr CommandRow kCopyDataTable[] = {
     {2, 2, ZERO(Windows().Maximise())},
     {3, 3, ZERO(Windows().Minimise())},
     {10, 11, ZERO(Windows().ShowToolBar(code == 11))},
-    {50, 50, [](int, const std::string&) { ReplyPath(50, core::TheProgramFiles().ProgramFolder); }},
+    {50, 50, [](int, const std::string&) { ReplyPath<50>(core::TheProgramFiles().ProgramFolder); }},
     {51, 51, [](int, const std::string&) { Reply(51, kVersion); }},
     {60, 60, [](int, const std::string&) { Reply(60, MapDatumName()); }},
     {61, 61, [](int, const std::string& text) { Reply(61, DatumConversion(text)); }},
@@ -790,13 +808,12 @@ constexpr CommandRow kCopyDataTable[] = {
     {91, 92, [](int code, const std::string& text) { ReplyCreated(code, CreateWaypoint(text, code == 92)); }},
     {96, 96, [](int code, const std::string& text) { ReplyCreated(code, CreateMapFeature(text, true, true)); }},
     {97, 97, [](int code, const std::string& text) { ReplyCreated(code, CreateMapComment(text)); }},
-    {101, 101, ZERO_WHEN_DONE(OpenNamedMap(PathField(text, 1)))},
-    {102, 102, ZERO_WHEN_DONE(SaveMap(PathField(text, 1)))},
-    {110, 110, ZERO_WHEN_DONE(LoadWaypointFile(PathField(text, 1)))},
-    {111, 111, [](int code, const std::string&) {
+    {101, 101, WORK(OpenNamedMap(PathField<101, 1>(text)))},
+    {102, 102, WORK(SaveMap(PathField<102, 1>(text)))},
+    {110, 110, WORK(LoadWaypointFile(PathField<110, 1>(text)))},
+    {111, 111, nullptr, [](int, const std::string&) {
          std::string line;
-         if (!ReadExchangeLine("message1.dat", line)) return;
-         if (LoadWaypointFile(PathText(core::TrimBlanks(line)))) ReplyZero(code);
+         return ReadExchangeLine("message1.dat", line) && LoadWaypointFile(PathText(core::TrimBlanks(line)));
      }},
     {113, 113, ZERO({
          const int n = Integer(text, 1, 1);
@@ -810,9 +827,9 @@ constexpr CommandRow kCopyDataTable[] = {
          const int n = Integer(text, 1, 1);
          if (n >= 1 && n <= data::MapCommentSlots) MoveObject(data::MapCommentTable[std::size_t(n)], text, false);
      })},
-    {116, 116, ZERO_WHEN_DONE(LoadRouteFile(PathField(text, 1)))},
-    {120, 120, ZERO_WHEN_DONE(LoadTrack(text))},
-    {121, 121, ZERO_WHEN_DONE(SaveTrack(text))},
+    {116, 116, WORK(LoadRouteFile(PathField<116, 1>(text)))},
+    {120, 120, WORK(LoadTrack(text))},
+    {121, 121, WORK(SaveTrack(text))},
     {124, 124, ZERO({
          const int track = Integer(text, 1, 1);
          if (IsTrackNumber(track)) {
@@ -823,7 +840,7 @@ constexpr CommandRow kCopyDataTable[] = {
          }
      })},
     {126, 126, ZERO(SetTrackColour(text))},
-    {130, 130, ZERO_WHEN_DONE(LoadPointFile(text))},
+    {130, 130, WORK(LoadPointFile(text))},
     {150, 150, ZERO(ListMapsAtPosition(Number(text, 1, 0), Number(text, 2, 0), true))},
     {160, 161, ZERO(Api().MapClickNotify = code == 160)},
     {162, 163, ZERO(Api().MapDoubleClickNotify = code == 162)},
@@ -845,7 +862,7 @@ constexpr CommandRow kCopyDataTable[] = {
      }},
     {205, 206, ZERO(Api().PositionReportsOn = code == 205)},
     {210, 210, ZERO(StopMovingMap())},
-    {211, 213, ZERO_WHEN_DONE(StartMovingMapFresh(code - 211))},
+    {211, 213, WORK(StartMovingMapFresh(code - 211))},
     {220, 220, ZERO(NavigateToWaypoint(Integer(text, 1, 1)))},
     {225, 225, ZERO(CancelNavigationCommand())},
     {230, 230, ZERO(Windows().ToggleMarkerWaypointTool())},
@@ -861,8 +878,8 @@ constexpr CommandRow kCopyDataTable[] = {
     {350, 355, ZERO(RunOdometer(code, Number(text, 1, 0)))},
     {360, 365, ZERO(RunOdometer(code, Number(text, 1, 0)))},
     {501, 501, ZERO(StartMultiTrack())},
-    {502, 502, ZERO_WHEN_DONE(EndMultiTrack())},
-    {503, 503, ZERO(if (!core::IsBlank(text)) UpdateVehicle(text))},
+    {502, 502, WORK(EndMultiTrack())},
+    {503, 503, WORK(core::IsBlank(text) || UpdateVehicle(text))},
     {504, 504, [](int, const std::string&) {
          std::string line;
          if (ReadExchangeLine("message1.dat", line) && !core::IsBlank(line)) UpdateVehicle(line);
@@ -889,7 +906,7 @@ constexpr CommandRow kCopyDataTable[] = {
     {6003, 6005, [](int code, const std::string& text) { TrackCommand(code, text); }},
     {6006, 6006, [](int, const std::string& text) { PositionOnMap(text); }},
     {6007, 6007, [](int, const std::string& text) { BestMapInFolder(text); }},
-    {6008, 6008, [](int, const std::string&) { ReplyPath(6008, core::TheProgramFiles().MapFilePath); }},
+    {6008, 6008, [](int, const std::string&) { ReplyPath<6008>(core::TheProgramFiles().MapFilePath); }},
     {6009, 6010, [](int code, const std::string& text) { TrackCommand(code, text); }},
     {6011, 6011, [](int, const std::string& text) {
          Reply(6011, std::to_string(std::max(0, data::FindWaypointSlotByName(Field(text, 1, "&&^^%%")))));
@@ -929,7 +946,20 @@ constexpr CommandRow kCopyDataTable[] = {
 };
 
 #undef ZERO
-#undef ZERO_WHEN_DONE
+#undef WORK
+
+// The commands answer as the table shared with the clients says: only those that answer once
+// done have their work in place of a handler.
+constexpr bool AnswersAsClientsAreTold()
+{
+    for (const CommandRow& row : kCopyDataTable)
+        for (int code = row.first; code <= row.last; ++code)
+            if ((row.work != nullptr) != platform::ApiCommandAnswersWhenDone(code) ||
+                (row.run == nullptr) == (row.work == nullptr))
+                return false;
+    return true;
+}
+static_assert(AnswersAsClientsAreTold(), "kCopyDataTable and platform::kApiCommandForms differ");
 
 // ---------------------------------------------------------------- the posted-code table
 
@@ -945,7 +975,7 @@ constexpr CommandRow kPostedTable[] = {
     {81, 87, [](int code, const std::string&) { ClearObjects(code, false); }},
     {96, 96, [](int, const std::string&) { CreateMapFeature(ReadApiClipboardText(), false, false); }},
     {101, 101, [](int, const std::string&) { data::OpenMap(PathText(ReadApiClipboardText())); }},
-    {102, 102, [](int, const std::string&) { SaveMap(PathField(ReadApiClipboardText(), 1)); }},
+    {102, 102, [](int, const std::string&) { SaveMap(PathField<102, 1>(ReadApiClipboardText())); }},
     {110, 110, [](int, const std::string&) { LoadWaypointFile(PathText(ReadApiClipboardText())); }},
     {111, 111, [](int, const std::string&) {
          std::string line;
@@ -1056,7 +1086,12 @@ namespace {
 // A command that fails shows why and ends there (no reply); the program goes on.
 void RunRow(const CommandRow& row, int code, const std::string& text)
 {
-    core::RunShowingFailure([&] { row.run(code, text); });
+    core::RunShowingFailure([&] {
+        if (!row.work)
+            row.run(code, text);
+        else if (row.work(code, text))
+            ReplyZero(code);
+    });
 }
 
 }  // namespace

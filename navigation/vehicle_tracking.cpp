@@ -354,9 +354,9 @@ bool EndMultiTrack()
     return written;
 }
 
-void UpdateVehicle(const std::string& report)
+bool UpdateVehicle(const std::string& report)
 {
-    if (!state.MultiTrackRunning) return;
+    if (!state.MultiTrackRunning) return true;
     const std::string field = core::GetTabField(report, 1, "-");
     const std::string id = SafeVehicleId(field.empty() ? "-" : field);
     const std::string name = SingleLineText(core::GetTabField(report, 2, "----")).substr(0, VehicleNameLength);
@@ -367,10 +367,11 @@ void UpdateVehicle(const std::string& report)
                  heading = core::GetTabFloat(report, 7, core::Unknown);
     const std::string comment = SingleLineText(core::GetTabField(report, 8, "")).substr(0, VehicleCommentLength);
 
+    bool written = true;
     int slot = FindVehicleById(id);
     if (slot == 0) {
         slot = FreeSlot();
-        if (slot == 0) return;
+        if (slot == 0) return true;
         TMultiTrackVehicleRec& v = Vehicle(slot);
         if (!ReadVehicle(id, slot)) {
             v.Id = id;
@@ -386,7 +387,7 @@ void UpdateVehicle(const std::string& report)
         }
         View().AddVehicleRow(v.Id, v.TrackIt);
         // The report is applied even when the list cannot keep the new vehicle.
-        core::RunShowingFailure([slot] { WriteVehicle(slot); });
+        written = core::RunShowingFailure([slot] { WriteVehicle(slot); });
     }
     geodesy::ConvertDatum(core::TheMapSession().NmeaOutputDatumIndex, core::TheMapSession().SourceDatumIndex, lat, lon);
     TMultiTrackVehicleRec& v = Vehicle(slot);
@@ -400,14 +401,16 @@ void UpdateVehicle(const std::string& report)
     v.Heading = heading;
     v.DateTime = core::LocalTimeNow();
     v.Comment = comment;
-    if (!v.TrackIt) return;
+    if (!v.TrackIt) return written;
     if (symbol != DefaultVehicleSymbol) v.SymbolFileName = symbol;
     v.CaptionRed = false;
     UpdateMultiTrackSymbol(slot);
     // The map follows the vehicle also when its log cannot be written.
-    core::RunShowingFailure([slot] { LogVehiclePosition(slot); });
+    bool logged = false;
+    core::RunShowingFailure([slot, &logged] { logged = LogVehiclePosition(slot); });
     if (slot == state.ActiveVehicle) FollowActiveVehicle(slot);
     data::StoreOverview().UpdateGuideBox();
+    return written && logged;
 }
 
 std::string VehicleCaption(int slot)
@@ -443,10 +446,10 @@ std::string VehicleLogPath(const std::string& logName)
 
 std::string VehicleLogFileName(int slot) { return VehicleLogPath(VehicleLogName(slot)); }
 
-void LogVehiclePosition(int slot)
+bool LogVehiclePosition(int slot)
 {
     TMultiTrackVehicleRec& v = Vehicle(slot);
-    if (!state.MultiTrackRunning || Closing() || (v.Lat == 0 && v.Lon == 0)) return;
+    if (!state.MultiTrackRunning || Closing() || (v.Lat == 0 && v.Lon == 0)) return true;
     MapPaneHostOf().ProcessMessages();
     const double utc = platform::GetClock().UtcNow();
     if (state.LogVehiclesToTrack && data::AddTrackPoint(slot, v.SegmentStart, utc, core::NoAltitude, v.Lon, v.Lat)) {
@@ -456,7 +459,7 @@ void LogVehiclePosition(int slot)
         track.TrackLengthCache = data::TrackLength(slot);
         data::TrackHooks().UpdateTrackRow(slot);
     }
-    if (!state.LogVehiclesToFile) return;
+    if (!state.LogVehiclesToFile) return true;
     double lat = v.Lat, lon = v.Lon;
     geodesy::ConvertDatum(core::TheMapSession().SourceDatumIndex, geodesy::Wgs84DatumIndex, lat, lon);
     // The track in the log is named as its file, in the engine's text.
@@ -468,10 +471,11 @@ void LogVehiclePosition(int slot)
     // keeps failing is said once, not at every report.
     if (!AppendTrackLogLine(path, name, line)) {
         if (core::FirstFailureOfLog(path)) throw std::runtime_error(core::UnableToWriteText(path));
-        return;
+        return false;
     }
     core::LogWritten(path);
     v.SegmentStart = 0;
+    return true;
 }
 
 void ReloadVehicleTrack(int slot)

@@ -98,8 +98,10 @@ bool StopMultiTrack();
 // Stops tracking, closes the vehicle window, clears every user track and repaints. False as
 // StopMultiTrack.
 bool EndMultiTrack();
-// One report: ID, name, symbol, lat, lon, speed, heading, comment (TAB-separated).
-void UpdateVehicle(const std::string& report);
+// One report: ID, name, symbol, lat, lon, speed, heading, comment (TAB-separated). False when
+// the new vehicle's entry in the vehicle list or the vehicle's log could not be written (said
+// to the user); the report is applied all the same.
+bool UpdateVehicle(const std::string& report);
 void ResetVehicles();
 int FindVehicleById(const std::string& id);  // 0 when none
 // A count of the vehicle slot that changes whenever the slot is emptied (tracking stopped,
@@ -117,7 +119,8 @@ std::string VehicleHintText(int slot);
 std::string VehicleLogName(int slot);
 std::string VehicleLogPath(const std::string& logName);
 std::string VehicleLogFileName(int slot);
-void LogVehiclePosition(int slot);         // throws when the day's log file cannot be written
+// False when the day's log file could not be written; throws the first time that log fails.
+bool LogVehiclePosition(int slot);
 void ReloadVehicleTrack(int slot);
 void FollowActiveVehicle(int slot);
 // The vehicle window's Delete: the ini section erased, the slot freed; false when no

@@ -32,11 +32,15 @@ std::string PathFromFrameText(const std::string& text)
 {
     const std::vector<std::string> readings = PathReadings(text);
     if (readings.size() == 1) return readings.front();
-    if (const auto named = std::find_if(readings.begin(), readings.end(), OnDisk); named != readings.end())
-        return *named;
+    // Where two readings name files, the client wrote the code page, as the clients do: the
+    // other file is told apart by no form of a field.
+    const std::string codePage = Cp1252ToUtf8(text);
+    const auto named = std::count_if(readings.begin(), readings.end(), OnDisk);
+    if (named > 1 && OnDisk(codePage)) return codePage;
+    if (named > 0) return *std::find_if(readings.begin(), readings.end(), OnDisk);
     const auto placed = std::count_if(readings.begin(), readings.end(), FolderOnDisk);
     if (placed == 1) return *std::find_if(readings.begin(), readings.end(), FolderOnDisk);
-    return placed > 1 ? Cp1252ToUtf8(text) : readings.front();
+    return placed > 1 ? codePage : readings.front();
 }
 
 std::string PathToFrameText(const std::string& path)

@@ -9,7 +9,8 @@
 namespace platform {
 
 // The path a frame's field names, of its readings (PathReadings) taken in this order:
-//  1. the first that names something on the disk - a file to read is found by any of them;
+//  1. the one that names something on the disk - a file to read is found by any of them; where
+//     more than one does, the code page's (as in 3.);
 //  2. the only one whose folder is there - where a file is to be written;
 //  3. where the folders of more than one are there, the code page: the frame's text as the
 //     clients of the interface write it, so a code-page name keeps its letters (a name with

@@ -6,11 +6,14 @@
 //   trovim-ipc --clip-get        prints the program's clipboard
 //   trovim-ipc --listen SECONDS  becomes the client and prints "code<TAB>text" per notification
 // Options: --stdin (the command text from standard input), --socket PATH, --bytes (texts
-// pass as bytes; otherwise each field goes in the form the program reads back as its letters -
-// Windows-1252, or UTF-8 for a file name with a letter that lacks - and a path in a reply or
-// on the clipboard is read as the program reads one).
-// Exit status: 0 done (result 1), 2 the program is still starting (result 0), 1 no
+// pass as bytes; otherwise each text field goes in Windows-1252, a letter it lacks refused,
+// and each path field - platform/api_commands.h names them - in the form the program reads
+// back as its letters: Windows-1252, or UTF-8 for a file name with a letter that lacks; a
+// path in a reply or on the clipboard is read as the program reads one).
+// Exit status: 0 done (result 1), 2 the program is still starting (result 0), 3 the program
+// took a command that answers once its work is done but did not answer (it shows why), 1 no
 // connection or an error.
+#include "platform/api_commands.h"
 #include "platform/api_link.h"
 #include "platform/api_paths.h"
 #include "platform/cp1252.h"
@@ -21,6 +24,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <functional>
 #include <iostream>
 #include <iterator>
 #include <optional>
@@ -29,7 +33,7 @@
 
 namespace {
 
-constexpr int kDone = 0, kFailed = 1, kStarting = 2;
+constexpr int kDone = 0, kFailed = 1, kStarting = 2, kNotDone = 3;
 
 struct Options {
     enum class Action { Command, Post, ClipSet, ClipGet, Listen } action = Action::Command;
@@ -117,11 +121,14 @@ std::vector<std::string> TabFields(const std::string& text)
     }
 }
 
-// Text from the user to the program: each field in the form the program reads back as the
-// same letters (the code page, which every text field takes; UTF-8 for a file name with a
-// letter the code page lacks). False, with a message, for a field the program would read as
-// another name.
-bool ToProgramText(const std::string& utf8, bool bytes, std::string& out)
+// The command code as the program takes it.
+int ProgramCode(long long code) { return static_cast<int>(code & 0xFFFF); }
+
+// Text from the user to the program, each field in the form the program reads back as the
+// same letters: a text field in the code page; a path field (isPath, counting from 1) in the
+// code page or, for a file name with a letter the code page lacks, in UTF-8. False, with a
+// message, for a field the program would read as other letters or another name.
+bool ToProgramText(const std::string& utf8, bool bytes, const std::function<bool(int field)>& isPath, std::string& out)
 {
     if (bytes) {
         out = utf8;
@@ -130,24 +137,30 @@ bool ToProgramText(const std::string& utf8, bool bytes, std::string& out)
     out.clear();
     const std::vector<std::string> fields = TabFields(utf8);
     for (std::size_t i = 0; i < fields.size(); ++i) {
-        const std::string form = platform::PathToFrameText(fields[i]);
-        if (const std::string read = platform::PathFromFrameText(form); read != fields[i]) {
-            std::cerr << "trovim-ipc: field " << i + 1;
-            if (std::string codePage, refused; !platform::Utf8ToCp1252Exact(fields[i], codePage, refused))
+        const int field = static_cast<int>(i) + 1;
+        std::string form, refused;
+        const bool inCodePage = platform::Utf8ToCp1252Exact(fields[i], form, refused);
+        if (!isPath(field)) {
+            if (!inCodePage) {
+                std::cerr << "trovim-ipc: field " << field << " holds \"" << refused
+                          << "\", which is not in the Windows-1252 code page the program keeps its texts in\n";
+                return false;
+            }
+        } else if (form = platform::PathToFrameText(fields[i]); platform::PathFromFrameText(form) != fields[i]) {
+            std::cerr << "trovim-ipc: field " << field;
+            if (!inCodePage)
                 std::cerr << " holds \"" << refused
                           << "\", which is not in the Windows-1252 code page: the program takes it only in a file name "
                              "whose file, or folder, is there under that name alone\n";
             else
-                std::cerr << " would be read by the program as \"" << read << "\", a name on the disk\n";
+                std::cerr << " would be read by the program as \"" << platform::PathFromFrameText(form)
+                          << "\", a name on the disk\n";
             return false;
         }
         out += (i ? "\t" : "") + form;
     }
     return true;
 }
-
-// The replies that carry a path (program folder, best map, map folder).
-bool IsPathReply(std::uint32_t code) { return code == 50 || code == 6007 || code == 6008; }
 
 // A text of the program for the terminal, without the line end it may carry; a path's fields
 // (and the clipboard's, which may hold one) are read as the program reads them.
@@ -227,15 +240,25 @@ void PrintLine(const std::string& text)
     std::fflush(stdout);
 }
 
-// Sends a command and prints its replies; the exit status from its result.
+// Sends a command and prints its replies; the exit status from its result and, for a command
+// that answers once its work is done, from its answer.
 int RunCommand(Link& link, std::uint32_t code, const std::string& text, bool bytes)
 {
     if (!link.Send(platform::kApiCommand, code, text)) return kFailed;
+    const int taken = ProgramCode(code);
+    bool answered = false;
     platform::ApiFrame frame;
     while (link.Receive(frame)) {
-        if (frame.kind == platform::kApiReply)
-            PrintLine(ToUserText(frame.payload, bytes, frame.code == code && IsPathReply(code)));
-        if (frame.kind == platform::kApiResult) return platform::ApiResultValue(frame.payload) == 1 ? kDone : kStarting;
+        if (frame.kind == platform::kApiReply) {
+            const bool answer = static_cast<int>(frame.code) == taken;
+            answered = answered || answer;
+            PrintLine(ToUserText(frame.payload, bytes, answer && platform::IsApiPathReply(taken)));
+        }
+        if (frame.kind != platform::kApiResult) continue;
+        if (platform::ApiResultValue(frame.payload) != 1) return kStarting;
+        if (answered || !platform::ApiCommandAnswersWhenDone(taken)) return kDone;
+        std::cerr << "trovim-ipc: the program did not get command " << taken << " done (it shows why)\n";
+        return kNotDone;
     }
     std::cerr << "trovim-ipc: the program closed the connection\n";
     return kFailed;
@@ -263,8 +286,12 @@ int Run(const Options& o)
                 joined += (i ? "\t" : "") + o.fields[i];
             }
         }
-        if (!ToProgramText(joined, o.bytes, text)) return kFailed;
-    } else if (o.action == Options::Action::ClipSet && !ToProgramText(o.clipText, o.bytes, text)) {
+        const int code = ProgramCode(o.code);
+        if (!ToProgramText(joined, o.bytes, [code](int field) { return platform::IsApiPathField(code, field); }, text))
+            return kFailed;
+    } else if (o.action == Options::Action::ClipSet &&
+               // The clipboard's fields are not bound to one command: any may be a path.
+               !ToProgramText(o.clipText, o.bytes, [](int) { return true; }, text)) {
         return kFailed;
     }
 

@@ -62,7 +62,7 @@ TEST_F(ApiPaths, TheDiskSettlesWhichNameTheBytesMean)
         {"a code-page name whose bytes are UTF-8 too, its file there", {"JOSÉ’S.plt"}, josCp, "JOSÉ’S.plt"},
         {"the same name for a new file: the code page", {}, josCp, "JOSÉ’S.plt"},
         {"the name that those bytes are in UTF-8, its file there", {"JOSɒS.plt"}, josCp, "JOSɒS.plt"},
-        {"both there: UTF-8 first, as the file readers take it", {"JOSÉ’S.plt", "JOSɒS.plt"}, josCp, "JOSɒS.plt"},
+        {"both there: the code page, as the clients write it", {"JOSÉ’S.plt", "JOSɒS.plt"}, josCp, "JOSÉ’S.plt"},
         {"a Cyrillic name, its file there", {"маршрут.plt"}, "маршрут.plt", "маршрут.plt"},
         {"a new Cyrillic file in a Cyrillic folder", {"карты/"}, "карты/маршрут.plt", "карты/маршрут.plt"},
         {"a new Cyrillic file beside the code-page reading: the code page",

@@ -1,0 +1,321 @@
+// trovim-ipc as a shell script runs it against the running program: its exit status says
+// whether a command's work was done, a text field reaches the program in its letters or is
+// refused, and a name whose bytes read two ways, both on the disk, is the code page's.
+#include "core/globals.h"
+#include "data/object_tables.h"
+#include "data/track_store.h"
+#include "navigation/moving_map.h"
+#include "navigation/vehicle_tracking.h"
+#include "platform/com_ports.h"
+#include "tests/support/program_interface_client.h"
+#include "tests/support/trovim_ipc_run.h"
+
+#include <QProcess>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+// A namespace of its own: the unity batch joins this file with others that have helpers of
+// these names.
+namespace trovim_ipc_outcome {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The status trovim-ipc gives a command that the program took but whose work failed.
+constexpr int kNotDone = 3;
+
+void WriteBytes(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+std::string FileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// A track file of two points, as the track layout defines it.
+const char* const kShortTrack =
+    "Trovimapper Track Point File Version 2.1\r\nWGS 84\r\nAltitude is in Feet\r\nReserved 3\r\n"
+    "0,3,255,Short,0,0,2,8421376\r\n2\r\n"
+    "  45.432152, -29.664199,1,   -777,45658.5000000\r\n"
+    "  45.439713, -29.658298,0,   -777,45658.5006944\r\n";
+
+int UsedWaypoints()
+{
+    int n = 0;
+    for (int i = 1; i <= data::WaypointSlots; ++i) n += data::IsUsedSlot(data::WaypointTable[std::size_t(i)]);
+    return n;
+}
+
+struct TrovimIpcOutcome : testsupport::ProgramInterfaceClientTest {
+    void TearDown() override
+    {
+        ProgramInterfaceClientTest::TearDown();
+        platform::ClearComPortDevices();
+    }
+    testsupport::IpcRun Ipc(const QStringList& args, const QByteArray& input = {})
+    {
+        QProcess p;
+        return testsupport::RunTrovimIpc(p, QString::fromStdString(socket), args, input);
+    }
+    QString In(const std::string& name) const { return QString::fromStdString(Path(name)); }
+};
+
+// Each command that answers once its work is done, where that work fails and where it gets
+// through: the failure is shown in the program, nothing is printed, and the status is the
+// tool's own for it - not 0, which a script takes for done, nor 1, which says the program was
+// not reached.
+TEST_F(TrovimIpcOutcome, ACommandWhoseWorkFailedExitsWithItsOwnStatus)
+{
+    WriteBytes(Path("buoys.pnt"),
+               "Trovimapper Point File Version 1.0\r\nWGS 84\r\nReserved 1\r\nReserved 2\r\n"
+               "255,16777215,3,7,0,0,Buoys\r\n  45.3000000, -29.5000000,   0,B1,,,\r\n");
+    core::TheSettings().GpsComPort = 1;
+    platform::SetComPortDevice(1, Path("no receiver here"));
+    navigation::MultiTrackStateOf().LoadVehicleList = false;
+    navigation::MultiTrackStateOf().LogVehiclesToFile = false;
+    const struct Case {
+        const char* what;
+        QStringList failing, working;
+        std::function<void()> failHow = [] {}, undo = [] {};
+    } cases[] = {
+        {"open map", {"101", In("no such folder/m.map")}, {"101", In("demo/demo.map")}},
+        {"save map", {"102", In("no such folder/m.map")}, {"102", In("out.map")}},
+        {"load waypoints", {"110", In("no such folder/w.wpt")}, {"110", In("demo/demo.wpt")}},
+        {"load waypoints named in message1.dat",
+         {"111"},
+         {"111"},
+         [this] { WriteBytes(Path("message1.dat"), Path("no such folder/w.wpt") + "\r\n"); },
+         [this] { WriteBytes(Path("message1.dat"), Path("demo/demo.wpt") + "\r\n"); }},
+        {"load routes", {"116", In("no such folder/r.rte")}, {"116", In("demo/demo.rte")}},
+        {"load track", {"120", "2", In("no such folder/t.plt")}, {"120", "2", In("demo/demo.plt")}},
+        {"save track", {"121", "2", In("no such folder/t.plt")}, {"121", "2", In("out.plt")}},
+        {"load point set", {"130", "1", In("no such folder/p.pnt")}, {"130", "1", In("buoys.pnt")}},
+        {"moving map on a receiver that cannot be opened", {"211"}, {"212"}},
+        {"end of vehicle tracking with its list unwritable",
+         {"502"},
+         {"502"},
+         [this] {
+             navigation::StartMultiTrack();
+             fs::remove(Path("MultiTrack.ini"));
+             fs::create_directory(Path("MultiTrack.ini"));
+         },
+         [this] {
+             fs::remove(Path("MultiTrack.ini"));
+             navigation::StartMultiTrack();
+         }},
+        {"a new vehicle that the list cannot keep",
+         {"503", "Van", "Delivery", "default.bmp", "45.3", "-29.3", "20", "-777"},
+         {"503", "Bus", "Delivery", "default.bmp", "45.3", "-29.3", "20", "-777"},
+         [this] {
+             navigation::StartMultiTrack();
+             fs::remove(Path("MultiTrack.ini"));
+             fs::create_directory(Path("MultiTrack.ini"));
+         },
+         [this] { fs::remove(Path("MultiTrack.ini")); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.failHow();
+        dialogs.asked.clear();
+        const testsupport::IpcRun failed = Ipc(c.failing);
+        EXPECT_EQ(failed.exit, kNotDone) << failed.err;
+        EXPECT_EQ(failed.out, "");
+        EXPECT_NE(failed.err.find("did not get command"), std::string::npos) << failed.err;
+        EXPECT_FALSE(dialogs.asked.empty());
+        c.undo();
+        dialogs.asked.clear();
+        const testsupport::IpcRun worked = Ipc(c.working);
+        EXPECT_EQ(worked.exit, 0) << worked.err;
+        EXPECT_EQ(worked.out, "0\n");
+        EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{});
+    }
+    navigation::StopMultiTrack();
+    navigation::StopMovingMap();
+}
+
+// A vehicle's daily log that cannot be written fails each report that it misses, also once the
+// program has said so and says no more; the report that gets through again answers.
+TEST_F(TrovimIpcOutcome, EveryVehicleReportWhoseLogIsNotWrittenFails)
+{
+    navigation::TMultiTrackState& tracking = navigation::MultiTrackStateOf();
+    tracking.LoadVehicleList = false;
+    tracking.LogVehiclesToFile = true;
+    navigation::StartMultiTrack();
+    const auto report = [this](const char* lat) {
+        return Ipc({"503", "Van", "Delivery", "default.bmp", lat, "-29.3", "20", "-777"});
+    };
+    ASSERT_EQ(report("45.30").exit, 0);
+    const int van = navigation::FindVehicleById("Van");
+    ASSERT_GT(van, 0);
+    const std::string log = navigation::VehicleLogFileName(van);
+    fs::remove(log);
+    fs::create_directories(log);
+    dialogs.asked.clear();
+    for (const char* lat : {"45.31", "45.32"}) {
+        SCOPED_TRACE(lat);
+        const testsupport::IpcRun run = report(lat);
+        EXPECT_EQ(run.exit, kNotDone);
+        EXPECT_EQ(run.out, "");
+        EXPECT_NEAR(tracking.Vehicles[std::size_t(van)].Lat, std::stod(lat), 1e-6);  // applied all the same
+    }
+    EXPECT_EQ(dialogs.Texts().size(), 1u);
+    fs::remove(log);
+    const testsupport::IpcRun again = report("45.33");
+    EXPECT_EQ(again.exit, 0);
+    EXPECT_EQ(again.out, "0\n");
+    navigation::StopMultiTrack();
+}
+
+// The script that saves a track and clears it only when saved: a save that fails keeps the
+// track; one that gets through clears it.
+TEST_F(TrovimIpcOutcome, AScriptClearsATrackOnlyOnceItsSaveGotThrough)
+{
+    ASSERT_EQ(Command(120, "1\t" + Path("demo/demo.plt")), std::vector<std::string>{"0"});
+    ASSERT_EQ(data::TrackTable[1].PointCount, 120);
+    const auto script = [this](const std::string& file) {
+        QProcess shell;
+        shell.start("/bin/sh", {"-c", "if \"$0\" --socket \"$1\" 121 1 \"$2\"; then \"$0\" --socket \"$1\" 124 1; fi",
+                                TROVIM_IPC_PROGRAM, QString::fromStdString(socket), QString::fromStdString(file)});
+        EXPECT_TRUE(shell.waitForStarted());
+        return testsupport::FinishTrovimIpc(shell);
+    };
+    testsupport::IpcRun run = script(Path("no such folder/x.plt"));
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(data::TrackTable[1].PointCount, 120);
+    run = script(Path("kept.plt"));
+    EXPECT_EQ(run.exit, 0) << run.err;
+    EXPECT_EQ(run.out, "0\n0\n");
+    EXPECT_EQ(data::TrackTable[1].PointCount, 0);
+    EXPECT_TRUE(fs::is_regular_file(Path("kept.plt")));
+}
+
+// Text fields holding a "/" reach the program in Windows-1252 (the bytes below are the code
+// page's, from its table) or, with a letter it lacks, are refused and nothing is created; a
+// path field of the same command still names a file whose letters the code page lacks.
+TEST_F(TrovimIpcOutcome, TextFieldsGoInTheCodePageOrAreRefused)
+{
+    const std::string folder = Path("вложения");
+    fs::create_directories(folder);
+    const auto waypoint = [](const QString& name, const QString& description, const QString& attachment) {
+        QStringList fields = {"92", "create_wp", name, "1", "45.3", "-29.5"};
+        for (int field = 6; field <= 13; ++field) fields << "";
+        fields << description;
+        for (int field = 15; field <= 20; ++field) fields << "";
+        return fields << attachment;
+    };
+    const struct {
+        QString name, description;
+        const char *storedName, *storedDescription;
+    } stored[] = {
+        {"A/CAFÉ–1", "Zürich/Genève",
+         "A/CAF\xC9\x96"
+         "1",
+         "Z\xFCrich/Gen\xE8ve"},
+        {"Fluß/Ström", "x/€ 5", "Flu\xDF/Str\xF6m", "x/\x80 5"},
+    };
+    for (const auto& c : stored) {
+        SCOPED_TRACE(c.name.toStdString());
+        const testsupport::IpcRun run =
+            Ipc(waypoint(c.name, c.description, QString::fromStdString(folder + "/карта.txt")));
+        ASSERT_EQ(run.exit, 0) << run.err;
+        const data::WayPoints& wp = data::WaypointTable[std::size_t(std::stoi(run.out))];
+        EXPECT_EQ(wp.Name, c.storedName);
+        EXPECT_EQ(wp.Description, c.storedDescription);
+        EXPECT_EQ(wp.AttachmentFile, folder + "/карта.txt");
+    }
+    const int waypoints = UsedWaypoints();
+    const struct {
+        QStringList args;
+        const char* refused;
+    } refused[] = {
+        {waypoint("café/bar ☕", "", ""), "☕"},
+        {waypoint("Kyiv", "Київ/Kyiv", ""), "К"},
+        {{"96", "create_mf", "F", "45.3", "-29.5", "Київ/Kyiv"}, "К"},
+        {{"6005", "2", "A/CAFÉ–1 ☕"}, "☕"},
+    };
+    const std::string trackName = data::TrackTable[2].TrackName;
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.args.join(" | ").toStdString());
+        const testsupport::IpcRun run = Ipc(c.args);
+        EXPECT_EQ(run.exit, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find(std::string("\"") + c.refused + "\", which is not in the Windows-1252 code page"),
+                  std::string::npos)
+            << run.err;
+    }
+    EXPECT_EQ(UsedWaypoints(), waypoints);
+    EXPECT_EQ(data::TrackTable[2].TrackName, trackName);
+
+    // The whole text from standard input is split into the same fields.
+    const testsupport::IpcRun run = Ipc({"--stdin", "6005"}, "2\tA/CAFÉ–1\n");
+    EXPECT_EQ(run.exit, 0) << run.err;
+    EXPECT_EQ(data::TrackTable[2].TrackName,
+              "A/CAF\xC9\x96"
+              "1");
+    EXPECT_EQ(Ipc({"--stdin", "6005"}, "2\tКиїв/Kyiv\n").exit, 1);
+    EXPECT_EQ(data::TrackTable[2].TrackName,
+              "A/CAF\xC9\x96"
+              "1");
+}
+
+// "JOSÉ’S" in Windows-1252 is C9 92, which UTF-8 reads as "JOSɒS". With both files on the disk,
+// a client writing the code page loads and saves the code page's, and the replies that carry a
+// path name such a file in the code page; trovim-ipc refuses the other name, which no field
+// can tell apart.
+TEST_F(TrovimIpcOutcome, WhereBothReadingsOfANameAreOnTheDiskTheCodePagesIsTaken)
+{
+    QTemporaryDir plain{QDir::tempPath() + QStringLiteral("/trovim-ipc-twins-XXXXXX")};
+    ASSERT_TRUE(plain.isValid());
+    const std::string folder = plain.path().toStdString();
+    const std::string codePageName = folder + "/JOSÉ’S.plt", utf8Name = folder + "/JOSɒS.plt";
+    const std::string codePageBytes = folder + "/JOS\xC9\x92S.plt";                  // the code page's bytes
+    ASSERT_EQ(codePageBytes.substr(folder.size()), utf8Name.substr(folder.size()));  // the two readings
+    fs::copy_file(Path("demo/demo.plt"), codePageName);
+    WriteBytes(utf8Name, kShortTrack);
+
+    EXPECT_EQ(Command(120, "2\t" + codePageBytes), std::vector<std::string>{"0"});
+    EXPECT_EQ(data::TrackTable[2].PointCount, 120);
+    WriteBytes(Path("short.plt"), kShortTrack);
+    ASSERT_EQ(Command(120, "3\t" + Path("short.plt")), std::vector<std::string>{"0"});
+    EXPECT_EQ(Command(121, "3\t" + codePageBytes), std::vector<std::string>{"0"});
+    EXPECT_EQ(FileBytes(utf8Name), kShortTrack);
+    EXPECT_NE(FileBytes(codePageName), FileBytes(Path("demo/demo.plt")));
+    fs::copy_file(Path("demo/demo.plt"), codePageName, fs::copy_options::overwrite_existing);
+
+    data::ClearTrack(2, false);
+    testsupport::IpcRun run = Ipc({"120", "2", QString::fromStdString(codePageName)});
+    EXPECT_EQ(run.exit, 0) << run.err;
+    EXPECT_EQ(data::TrackTable[2].PointCount, 120);
+    run = Ipc({"121", "2", QString::fromStdString(utf8Name)});
+    EXPECT_EQ(run.exit, 1);
+    EXPECT_NE(run.err.find("holds \"ɒ\""), std::string::npos) << run.err;
+    EXPECT_EQ(FileBytes(utf8Name), kShortTrack);
+    EXPECT_EQ(FileBytes(codePageName), FileBytes(Path("demo/demo.plt")));
+
+    // Two folders of those names, the demo map in the code page's.
+    const std::string maps = folder + "/MAPS É’", twin = folder + "/MAPS ɒ";
+    fs::create_directories(maps);
+    fs::create_directories(twin);
+    for (const char* demo : {"demo.png", "demo.map"})
+        fs::copy_file(Path(std::string("demo/") + demo), maps + "/" + demo);
+    const std::string mapsBytes = folder + "/MAPS \xC9\x92";
+    EXPECT_EQ(Command(6007, "45.3\t-29.5\t0\t" + mapsBytes), std::vector<std::string>{mapsBytes + "/demo.map"});
+    core::TheProgramFiles().MapFilePath = maps;
+    EXPECT_EQ(Command(6008, ""), std::vector<std::string>{mapsBytes});
+    EXPECT_EQ(Ipc({"6008"}).out, maps + "\n");
+    const std::string programFolder = core::TheProgramFiles().ProgramFolder;
+    core::TheProgramFiles().ProgramFolder = maps;
+    const std::vector<std::string> replied = Command(50, "");
+    core::TheProgramFiles().ProgramFolder = programFolder;
+    EXPECT_EQ(replied, std::vector<std::string>{mapsBytes});
+}
+
+}  // namespace
+}  // namespace trovim_ipc_outcome
