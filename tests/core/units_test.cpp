@@ -157,7 +157,7 @@ TEST(Conversions, SavePrompts)
     core::TheMapSession().MapFileName = "/maps/x.map";
     core::TheMapSession().MapFileSaved = false;
     dialogs.messageAnswers.push_back(platform::ModalResult::No);
-    data::ConfirmSaveMapFile();
+    EXPECT_TRUE(data::ConfirmSaveMapFile()) << "No lets the map go";
     EXPECT_FALSE(core::TheMapSession().MapFileSaved);
     EXPECT_EQ(dialogs.asked.back().text,
               "The Map File has changes which have not been Saved\r\n\r\nSave the Map File?");
