@@ -72,7 +72,14 @@ void ConfirmReplaceTrack(int track)
     if (slot.TrackSaved) return;  // clearing every track asks nothing: no prompt text to build
     const std::string first = core::ResourceString("The Track Loaded into Track") + " " + std::to_string(track) + " " +
                               core::ResourceString("has changes which have not been Saved");
-    SaveOrDecline(first, "Save the Track File?", slot.TrackSaved, [&] { return data::WriteTrackFile(track, slot.TrackFile); });
+    // The track's own file first; after that the save dialog, so that a file that cannot be
+    // written is no dead end between saving and discarding.
+    bool tried = false;
+    SaveOrDecline(first, "Save the Track File?", slot.TrackSaved, [&] {
+        const std::string file = tried ? std::string() : slot.TrackFile;
+        tried = true;
+        return data::WriteTrackFile(track, file);
+    });
 }
 
 void ConfirmSavePointFile()

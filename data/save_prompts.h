@@ -10,7 +10,8 @@ namespace data {
 // answered No); false when the save the user asked for failed or was refused (the user has
 // been told why), and the caller keeps the map with its changes.
 [[nodiscard]] bool ConfirmSaveMapFile();
-// The others ask until the data is saved or the user answers No.
+// The others ask until the data is saved or the user answers No. The track's is saved to its
+// file, and after a failed save through the save dialog.
 void ConfirmReplaceTrack(int track);
 void ConfirmSavePointFile();
 void ConfirmSaveWaypointFile();
