@@ -25,7 +25,6 @@
 #include "tests/support/program_interface_client.h"
 
 #include <QAction>
-#include <QFile>
 #include <QMenu>
 #include <QSpinBox>
 #include <QTimer>
