@@ -19,6 +19,7 @@
 #include "data/map_opening.h"
 #include "data/map_pixel.h"
 #include "data/point_sets.h"
+#include "data/save_prompts.h"
 #include "data/track_store.h"
 #include "data/blank_map.h"
 #include "mapview/map_index.h"
@@ -47,35 +48,27 @@ bool Ask(const std::string& question)
 
 }  // namespace
 
-bool DiscardMapChangesConfirmed()
-{
-    if (core::IsBlank(core::TheMapSession().MapFileName) || core::TheMapSession().MapFileSaved) return true;
-    return platform::MessageDlg(core::ResourceString("The current Map File has changes which have not been Saved") +
-                                    "\r\n\r\n" + core::ResourceString("Are you sure you want to Discard the Changes?"),
-                                MsgDlgType::Warning, platform::mbYesNo) == ModalResult::Yes;
-}
-
 void CloseMapCommand()
 {
-    if (!DiscardMapChangesConfirmed()) return;
+    if (!data::ConfirmDiscardMapChanges()) return;
     data::NewBlankMap(true);
 }
 
 void ClearMapCommand()
 {
-    if (!DiscardMapChangesConfirmed()) return;
+    if (!data::ConfirmDiscardMapChanges()) return;
     data::NewBlankMap(false);
 }
 
 void NewBlankMapCommand()
 {
-    if (!DiscardMapChangesConfirmed()) return;
+    if (!data::ConfirmDiscardMapChanges()) return;
     data::CreateBlankMap(false);
 }
 
 void OpenRecentMapCommand(const std::string& file)
 {
-    if (!DiscardMapChangesConfirmed()) return;
+    if (!data::ConfirmDiscardMapChanges()) return;
     mapview::ForgetPlottedPosition();
     data::OpenMap(file);
 }
@@ -130,7 +123,7 @@ void OpenAttachmentCommand(const std::string& stored)
     if (path.empty()) return;
     switch (ClassifyAttachment(path)) {
     case AttachmentKind::Map:
-        if (DiscardMapChangesConfirmed()) data::OpenMap(path);
+        if (data::ConfirmDiscardMapChanges()) data::OpenMap(path);
         break;
     case AttachmentKind::Picture:
         if (!Desktop().ShowPicture(path)) OpenDocumentSafely(path);

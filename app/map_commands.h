@@ -10,9 +10,6 @@
 
 namespace app {
 
-// True when the map has no unsaved changes or the user agrees to discard them.
-bool DiscardMapChangesConfirmed();
-
 // File > Close Map: the blank map replaces the map and every store is emptied.
 void CloseMapCommand();
 // Map > Blank Map and the map popup's "Close map": the objects stay.

@@ -95,9 +95,9 @@ int StoreEventFileText(const std::string& text, const EventFieldDefaults& defaul
     return count;
 }
 
-void WriteEventFile(bool noDialog, bool selectedOnly)
+bool WriteEventFile(bool noDialog, bool selectedOnly)
 {
-    if (!data::CheckMapLoaded()) return;
+    if (!data::CheckMapLoaded()) return false;
     platform::FileDialog& dialog = core::FileDialogs().SaveEvFile;
     dialog.FileName.clear();
     std::string oldFolder;
@@ -107,7 +107,7 @@ void WriteEventFile(bool noDialog, bool selectedOnly)
     }
     if (!noDialog && !dialog.Execute()) {
         MakeProgramFolderCurrent();
-        return;
+        return false;
     }
     const std::string path = noDialog ? core::TheMapSession().EventFileName : dialog.FileName;
     BusyScope busy;
@@ -125,7 +125,7 @@ void WriteEventFile(bool noDialog, bool selectedOnly)
         file.Commit();
     } catch (const FileWriteError& error) {
         ShowFileError(error.what());
-        return;
+        return false;
     }
     if (!noDialog) {
         core::TheMapSession().EventFileName = path;
@@ -135,6 +135,7 @@ void WriteEventFile(bool noDialog, bool selectedOnly)
     data::StoreStatus().SetStatusText(0, core::ResourceString("Events Saved"));
     if (!selectedOnly) data::UpdateEventFileButton(true);
     MakeProgramFolderCurrent();
+    return true;
 }
 
 void ReadEventFile(const std::string& fileName)

@@ -29,7 +29,9 @@ void ParseEventFields(const std::string& line, const EventFieldDefaults& default
 // Answers the number of events stored.
 int StoreEventFileText(const std::string& text, const EventFieldDefaults& defaults);
 
-void WriteEventFile(bool noDialog, bool selectedOnly);
+// Writes the events (the marked ones only with selectedOnly) as WriteWaypointFile does the
+// waypoints. True when written.
+bool WriteEventFile(bool noDialog, bool selectedOnly);
 void ReadEventFile(const std::string& fileName);
 void AppendEventsFromFile();
 

@@ -19,6 +19,7 @@
 #include "data/object_tables.h"
 #include "data/point_sets.h"
 #include "data/polygons.h"
+#include "data/save_prompts.h"
 #include "data/track_store.h"
 #include "geodesy/datum_conversion.h"
 #include "geodesy/datums.h"
@@ -429,14 +430,7 @@ void NewBlankMap(bool clearObjects)
 
 void LoadMapCommand()
 {
-    if (!core::IsBlank(core::TheMapSession().MapFileName) && !core::TheMapSession().MapFileSaved) {
-        const std::string question =
-            core::ResourceString("The current Map File has changes which have not been Saved") + "\n\n" +
-            core::ResourceString("Are you sure you want to Discard the Changes?");
-        if (platform::MessageDlg(question, platform::MsgDlgType::Warning, platform::mbYesNo) !=
-            platform::ModalResult::Yes)
-            return;
-    }
+    if (!ConfirmDiscardMapChanges()) return;
     platform::FileDialog& dialog = core::FileDialogs().LoadMapFile;
     if (dialog.Execute()) {
         MapShellHooks().ForgetPlottedPosition();

@@ -116,7 +116,7 @@ int StoreRouteFileText(const std::string& text)
     return stored;
 }
 
-void WriteRouteFile(bool noDialog)
+bool WriteRouteFile(bool noDialog)
 {
     platform::FileDialog& dialog = core::FileDialogs().SaveRouteFile;
     std::string oldFolder;
@@ -125,7 +125,7 @@ void WriteRouteFile(bool noDialog)
         oldFolder = core::ExtractFileDir(core::TheMapSession().RouteFileName);
         if (!dialog.Execute()) {
             MakeProgramFolderCurrent();
-            return;
+            return false;
         }
     }
     BusyScope busy;
@@ -148,7 +148,7 @@ void WriteRouteFile(bool noDialog)
         file.Commit();
     } catch (const FileWriteError& error) {
         ShowFileError(error.what());
-        return;
+        return false;
     }
     if (!noDialog) {
         core::TheMapSession().RouteFileName = path;
@@ -157,6 +157,7 @@ void WriteRouteFile(bool noDialog)
     data::UpdateRouteFileButton(true);
     data::StoreStatus().SetStatusText(0, core::ResourceString("Routes Saved"));
     MakeProgramFolderCurrent();
+    return true;
 }
 
 bool ReadRouteFile(const std::string& fileName)

@@ -18,7 +18,9 @@ std::string FormatRoutePointLine(int route, int point, const RouteWpRecord& p, d
 // is not emptied first). Answers the number of route points stored.
 int StoreRouteFileText(const std::string& text);
 
-void WriteRouteFile(bool noDialog);
+// Writes the route table to the route file (noDialog) or to the file chosen in the save
+// dialog. True when written; a cancelled dialog or a failed write (shown) gives false.
+bool WriteRouteFile(bool noDialog);
 // Replaces the routes by the file's (an empty name asks with the open dialog). False when
 // nothing was loaded: the user kept the unsaved routes or cancelled the dialog, or the file
 // could not be read (said to the user); the loaded routes then stay.

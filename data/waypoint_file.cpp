@@ -212,9 +212,9 @@ int StoreWaypointFileText(const std::string& text, const WaypointFieldDefaults& 
     return count;
 }
 
-void WriteWaypointFile(bool noDialog, bool selectedOnly)
+bool WriteWaypointFile(bool noDialog, bool selectedOnly)
 {
-    if (!data::CheckMapLoaded()) return;
+    if (!data::CheckMapLoaded()) return false;
     platform::FileDialog& dialog = core::FileDialogs().SaveWpFile;
     dialog.FileName.clear();
     std::string oldFolder;
@@ -224,7 +224,7 @@ void WriteWaypointFile(bool noDialog, bool selectedOnly)
     }
     if (!noDialog && !dialog.Execute()) {
         MakeProgramFolderCurrent();
-        return;
+        return false;
     }
     const std::string path = noDialog ? core::TheMapSession().WaypointFileName : dialog.FileName;
     data::StoreStatus().SetBusyCursor(true);
@@ -244,7 +244,7 @@ void WriteWaypointFile(bool noDialog, bool selectedOnly)
     } catch (const FileWriteError& error) {
         data::StoreStatus().SetBusyCursor(false);
         ShowFileError(error.what());
-        return;
+        return false;
     }
     if (!noDialog) {
         core::TheMapSession().WaypointFileName = path;
@@ -255,6 +255,7 @@ void WriteWaypointFile(bool noDialog, bool selectedOnly)
     if (!selectedOnly) data::UpdateWaypointFileButton(true);
     data::StoreStatus().SetBusyCursor(false);
     MakeProgramFolderCurrent();
+    return true;
 }
 
 bool ReadWaypointFile(const std::string& fileName)

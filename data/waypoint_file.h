@@ -40,7 +40,10 @@ void ParseWaypointFields(const std::string& line, const WaypointFieldDefaults& d
 // the working datum. Answers the number stored; tableFull tells that a line found no slot.
 int StoreWaypointFileText(const std::string& text, const WaypointFieldDefaults& defaults, bool& tableFull);
 
-void WriteWaypointFile(bool noDialog, bool selectedOnly);
+// Writes the waypoints (the selected ones only with selectedOnly) to the waypoint file
+// (noDialog) or to the file chosen in the save dialog. True when written; no map loaded, a
+// cancelled dialog or a failed write (shown) gives false.
+bool WriteWaypointFile(bool noDialog, bool selectedOnly);
 // Replaces the waypoints by the file's (an empty name asks with the open dialog). False when
 // nothing was loaded: no map, the user kept the unsaved waypoints or cancelled the dialog, or
 // the file could not be read (said to the user); the loaded waypoints then stay.

@@ -22,6 +22,7 @@
 #include "data/map_calibration.h"
 #include "mapmaking/chart_header.h"
 #include "mapmaking/import_support.h"
+#include "data/save_prompts.h"
 #include "platform/cp1252.h"
 #include "platform/dialogs.h"
 #include "platform/state_reset.h"
@@ -303,7 +304,7 @@ int ImportChartToMap(const std::string& chartFileName, const std::string& mapFol
 
 void ImportSingleBsbChart()
 {
-    if (!ConfirmDiscardMapChanges()) return;
+    if (!data::ConfirmDiscardMapChanges()) return;
     ShowImportInfo(
         core::ResourceString("Step 1 : Find the KAP or NOS file of the BSB or NOS/GEO Chart you want to import"),
         Caption);

@@ -30,6 +30,7 @@
 #include "mapmaking/image_georef.h"
 #include "mapmaking/import_defaults.h"
 #include "mapmaking/import_support.h"
+#include "data/save_prompts.h"
 #include "platform/ascii.h"
 #include "platform/cp1252.h"
 #include "platform/dialogs.h"
@@ -520,7 +521,7 @@ void AddPluginExtensionsToFilter(std::string& filter)
 
 void ImportUsgsDrgMap()
 {
-    if (!ConfirmDiscardMapChanges()) return;
+    if (!data::ConfirmDiscardMapChanges()) return;
     ImportDefaults().DrgAskOnce = true;
     ShowImportInfo(core::ResourceString("Step 1 : Find the Image file of the map you want to import"), Caption);
     ProcessPendingMessages();

@@ -16,6 +16,7 @@
 #include "data/data_file_fields.h"
 #include "data/map_opening.h"
 #include "data/point_sets.h"
+#include "data/save_prompts.h"
 #include "data/track_store.h"
 #include "data/map_calibration.h"
 #include "platform/dialogs.h"
@@ -114,14 +115,6 @@ void InstallImportWindows(ImportWindows* windows) { installedWindows = windows; 
 
 namespace mapmaking {
 
-bool ConfirmDiscardMapChanges()
-{
-    if (core::IsBlank(core::TheMapSession().MapFileName) || core::TheMapSession().MapFileSaved) return true;
-    return platform::MessageDlg(core::ResourceString("The current Map File has changes which have not been Saved") +
-                                    "\r\n\r\n" + core::ResourceString("Are you sure you want to Discard the Changes?"),
-                                platform::MsgDlgType::Warning, platform::mbYesNo) == platform::ModalResult::Yes;
-}
-
 void ReopenMapShownBeforeImport(const std::string& mapFile)
 {
     if (core::IsBlank(mapFile))
@@ -138,7 +131,7 @@ bool CloseMapForFolderImport()
                                  platform::MsgDlgType::Confirmation, platform::mbOK | platform::mbAbort) ==
             platform::ModalResult::Abort)
             return false;
-        if (!ConfirmDiscardMapChanges()) return false;
+        if (!data::ConfirmDiscardMapChanges()) return false;
     }
     data::NewBlankMap(true);
     ProcessPendingMessages();

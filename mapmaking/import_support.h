@@ -62,9 +62,6 @@ void InstallImportWindows(ImportWindows* windows);  // nullptr: no windows
 
 namespace mapmaking {
 
-// "The current Map File has changes which have not been Saved ... Discard?" when a map
-// with unsaved changes is loaded; true when there is none or the user said Yes.
-bool ConfirmDiscardMapChanges();
 // After a single import whose map file was not written (the user kept a read-only file, or
 // the write failed): the import has filled the map state with the new map's, so the map
 // shown before it (mapFile, blank: the blank map) is opened again.

@@ -119,14 +119,14 @@ private:
 // The replay's switch: the map opener's result. The replayed track is not carried across,
 // except track 1 when the open empties the user's objects, which the switch always kept:
 // on the new map, or on the blank map that replaces one that could not be read.
-int SwitchReplayMap(const std::string& mapFile)
+MapSwitch SwitchReplayMap(const std::string& mapFile)
 {
+    if (!data::ConfirmSaveMapFile()) return MapSwitch::MapKept;
     std::optional<ActiveTrackSwap> swap;
     if (!core::TheMapSession().KeepMapObjects && data::TrackTable[1].Head) swap.emplace();
-    data::ConfirmSaveMapFile();
     const int result = data::OpenMap(mapFile);
     if (result != data::MapOpenCancelled && swap) swap->ReadBack();
-    return result;
+    return result == data::MapOpened ? MapSwitch::Switched : MapSwitch::NotOpened;
 }
 
 }  // namespace
@@ -134,14 +134,17 @@ int SwitchReplayMap(const std::string& mapFile)
 bool FindBetterMap(const std::string& currentMapFile, int datum, double lat, double lon, double currentScale)
 {
     const std::string better = BetterMap(currentMapFile, datum, lat, lon, currentScale);
-    return !better.empty() && SwitchMovingMapToMap(better, datum);
+    if (better.empty()) return false;
+    // A map that could not be read has stopped the moving map, which ends the fix as well.
+    const MovingMapSwitch result = SwitchMovingMapToMap(better, datum);
+    return result == MovingMapSwitch::Opened || result == MovingMapSwitch::GivenUp;
 }
 
 MapSwitch FindReplayMap(const std::string& currentMapFile, int datum, double lat, double lon, double currentScale)
 {
     const std::string better = BetterMap(currentMapFile, datum, lat, lon, currentScale);
     if (better.empty()) return MapSwitch::NoneFound;
-    return SwitchReplayMap(better) == data::MapOpened ? MapSwitch::Switched : MapSwitch::NotOpened;
+    return SwitchReplayMap(better);
 }
 
 std::string FindMapForPosition(bool withSubFolders, const std::string& folder, double lat, double lon)
@@ -150,10 +153,10 @@ std::string FindMapForPosition(bool withSubFolders, const std::string& folder, d
                          core::TheMapSession().SourceDatumIndex, lat, lon, core::Unknown);
 }
 
-bool SwitchMovingMapToMap(const std::string& mapFile, int oldDatum)
+MovingMapSwitch SwitchMovingMapToMap(const std::string& mapFile, int oldDatum)
 {
+    if (!data::ConfirmSaveMapFile()) return MovingMapSwitch::MapKept;
     ActiveTrackSwap swap;
-    data::ConfirmSaveMapFile();
     // The user datum's shift is the old map's until the new map is read.
     const double oldLatShift = core::TheMapSession().AutoShiftLatSeconds;
     const double oldLonShift = core::TheMapSession().AutoShiftLonSeconds;
@@ -175,10 +178,9 @@ bool SwitchMovingMapToMap(const std::string& mapFile, int oldDatum)
     if (result != data::MapOpened) {
         // Whether the old map stayed or could not be read, the moving map has no map to follow.
         StopMovingMap();
-        // Given up by the user, the change is done with: the fix that asked for it ends.
-        return result == data::MapOpenCancelled;
+        return result == data::MapOpenCancelled ? MovingMapSwitch::GivenUp : MovingMapSwitch::Unreadable;
     }
-    return true;
+    return MovingMapSwitch::Opened;
 }
 
 MapCoverage MapContainsPosition(bool checkImage, const std::string& mapFile, double lat, double lon,

@@ -40,10 +40,16 @@ MapSwitch FindReplayMap(const std::string& currentMapFile, int datum, double lat
 std::string FindMapForPosition(bool withSubFolders, const std::string& folder, double lat, double lon);
 
 // Opens the map while keeping the active track (through "track.$$$" in the program
-// folder), also on the blank map that replaces a map that could not be read. When the map
-// is not opened the moving map stops; true all the same when the user gave up locating its
-// image (nothing more is to be done for that position), false when it could not be read.
-bool SwitchMovingMapToMap(const std::string& mapFile, int oldDatum);
+// folder), also on the blank map that replaces a map that could not be read. The loaded
+// map's unsaved changes are offered for saving first; one whose save failed stays loaded
+// with them, and the moving map goes on on it.
+enum class MovingMapSwitch {
+    Opened,
+    GivenUp,     // the user gave up locating the new map's image: the old map stays, the moving map stops
+    Unreadable,  // the new map could not be read: the blank map replaces it, the moving map stops
+    MapKept,     // the loaded map's changes could not be saved: nothing changed
+};
+MovingMapSwitch SwitchMovingMapToMap(const std::string& mapFile, int oldDatum);
 
 // Whether a map data file covers a position or one of up to 20 extra positions (all in
 // positionsDatum). With checkImage the map must be a moving-map map and, with "Ignore Map

@@ -14,7 +14,9 @@ namespace navigation {
 // core::Unknown) opens a better map for the position and reports whether it switched.
 // FindReplayMap is the same search for the track replay, which must know when a map was
 // found but not opened.
-enum class MapSwitch { NoneFound, Switched, NotOpened };
+// NotOpened: the map found could not be opened; MapKept: the loaded map's unsaved changes
+// could not be saved, so it stays as it was.
+enum class MapSwitch { NoneFound, Switched, NotOpened, MapKept };
 struct MapChangeHooks {
     platform::Hook<bool(const std::string& mapFile, int datum, double lat, double lon, double scale)> FindBetterMap{"MapChangeHooks.FindBetterMap"};
     platform::Hook<MapSwitch(const std::string& mapFile, int datum, double lat, double lon, double scale)> FindReplayMap{"MapChangeHooks.FindReplayMap"};

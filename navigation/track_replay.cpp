@@ -72,12 +72,15 @@ void CheckReplayMap(TReplayState& replay, ReplayView& view, double lat, double l
     // A map open that emptied the objects brought track 1 back as it was, on the new map or
     // on the blank map that replaced one that could not be read: the replay goes on from the
     // same point of it (of an emptied track there is none, and it ends).
-    if (result != MapSwitch::NoneFound && userTrack && !replay.CurrentPoint.Current())
+    const bool opened = result == MapSwitch::Switched || result == MapSwitch::NotOpened;
+    if (opened && userTrack && !replay.CurrentPoint.Current())
         replay.CurrentPoint = data::HeldTrackPoint(track, PointAt(track, next));
     if (result == MapSwitch::Switched) {
         replay.ReplayMapBackoff = 0;
         return;
     }
+    // A map kept for its unsaved changes goes on being replayed on; the back-off spaces
+    // the next offer to save them.
     if (result == MapSwitch::NotOpened) {
         replay.Running = false;
         view.Stopped();

@@ -245,9 +245,17 @@ void TfmGetMap1::bSelectClick()
     if (platform::FromQString(MapList->currentItem()->text()) == core::ResourceString("Blank Map")) return;
     hide();
     if (mode_ == "mm") {
-        navigation::SwitchMovingMapToMap(path, core::TheMapSession().SourceDatumIndex);
+        if (navigation::SwitchMovingMapToMap(path, core::TheMapSession().SourceDatumIndex) ==
+            navigation::MovingMapSwitch::MapKept) {
+            show();
+            return;
+        }
     } else {
-        data::ConfirmSaveMapFile();
+        // A map whose changes could not be saved stays, and so does the list to choose again.
+        if (!data::ConfirmSaveMapFile()) {
+            show();
+            return;
+        }
         if (data::OpenMap(path) != data::MapOpened) {
             platform::MessageDlg(core::ResourceString("Could not Load the Selected Map"), platform::MsgDlgType::Error,
                                  platform::mbOK);

@@ -14,6 +14,7 @@
 #include "data/map_file.h"
 #include "data/map_pixel.h"
 #include "data/route_file.h"
+#include "data/save_prompts.h"
 #include "data/track_file.h"
 #include "data/waypoint_file.h"
 #include "core/string_helpers.h"
@@ -420,9 +421,7 @@ bool TfmMainForm::FormClose()
     auto keep = [&](const std::string& text) {
         return MessageDlg(text + discard, MsgDlgType::Warning, platform::mbYesNo) != ModalResult::Yes;
     };
-    if (!core::IsBlank(core::TheMapSession().MapFileName) && !core::TheMapSession().MapFileSaved
-        && keep(core::ResourceString("The current Map File has changes which have not been Saved")))
-        return false;
+    if (!data::ConfirmDiscardMapChanges()) return false;
     if (!core::TheMapSession().WaypointsSaved &&
         keep(core::ResourceString("The Waypoints Loaded have changes which have not been Saved")))
         return false;

@@ -21,6 +21,7 @@
 #include "data/map_opening.h"
 #include "data/object_stores.h"
 #include "data/place_names.h"
+#include "data/save_prompts.h"
 #include "geodesy/datum_conversion.h"
 #include "mapmaking/qmb_find.h"
 #include "mapview/distance_tool.h"
@@ -122,12 +123,15 @@ void TfmQMBfind::bFindClick()
     const std::string mapFile = platform::ShownPath(*MapFile);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     data::DuzCandidate found{};
-    bool unreadable = false;
+    bool unreadable = false, kept = false;
     const bool ok = FindQmbPosition(
         platform::FromQString(cPosition->text()),
         [&](const data::DuzCandidate& c) {
-            if (unreadable || !MapHoldsPosition(mapFile, c.Lat, c.Lon, datum)) return false;
+            if (unreadable || kept || !MapHoldsPosition(mapFile, c.Lat, c.Lon, datum)) return false;
             if (mapFile == core::TheMapSession().CurrentMapFile) return true;
+            // A loaded map whose changes could not be saved stays, as the message said.
+            kept = !data::ConfirmSaveMapFile();
+            if (kept) return false;
             // A map whose image search was given up is passed over; a later candidate may open
             // it again. One that could not be read has said so and given way to the blank map.
             const int opened = data::OpenMap(mapFile);
@@ -137,7 +141,7 @@ void TfmQMBfind::bFindClick()
         found);
     QApplication::restoreOverrideCursor();
     if (!ok) {
-        if (!unreadable)
+        if (!unreadable && !kept)
             platform::MessageDlg(core::ResourceString("Position not found on specified map"),
                                  platform::MsgDlgType::Information, platform::mbOK);
         return;

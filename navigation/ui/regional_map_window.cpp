@@ -24,6 +24,7 @@
 #include "core/ui/window_roller.h"
 #include "data/data_file_fields.h"
 #include "data/map_opening.h"
+#include "data/save_prompts.h"
 #include "platform/ui/qt_text.h"
 
 namespace navigation {
@@ -256,6 +257,7 @@ void TfmRegMap::SwapWithMainMap()
     const std::string mainMap = core::TheMapSession().MapFileName, regionalMap = map_.MapFileName;
     // Without a regional map the main map would be replaced by the blank map.
     if (regionalMap.empty()) return;
+    if (!data::ConfirmSaveMapFile()) return;  // the main map keeps the changes its save could not take
     data::OpenMap(regionalMap);
     LoadRegionalMap(mainMap);
 }

@@ -36,7 +36,7 @@ public:
     // The same, with the marker moved to the position first.
     void ShowGpsPosition(int datum, double lat, double lon);
     // "Swap Maps": the main map opens the regional map's file and the window loads the
-    // former main map.
+    // former main map. A main map whose unsaved changes could not be saved stays.
     void SwapWithMainMap();
 
     void LoadNewMap1Click() { LoadRegionalMap({}); }

@@ -2,6 +2,7 @@
 // (texts asked and what Yes and No do).
 #include "core/units.h"
 #include "data/save_prompts.h"
+#include "data/track_store.h"
 #include "data/map_pixel.h"
 
 #include <gtest/gtest.h>
@@ -157,7 +158,7 @@ TEST(Conversions, SavePrompts)
     core::TheMapSession().MapFileName = "/maps/x.map";
     core::TheMapSession().MapFileSaved = false;
     dialogs.messageAnswers.push_back(platform::ModalResult::No);
-    data::ConfirmSaveMapFile();
+    EXPECT_TRUE(data::ConfirmSaveMapFile()) << "No lets the map go";
     EXPECT_FALSE(core::TheMapSession().MapFileSaved);
     EXPECT_EQ(dialogs.asked.back().text,
               "The Map File has changes which have not been Saved\r\n\r\nSave the Map File?");
@@ -186,6 +187,33 @@ TEST(Conversions, SavePrompts)
     std::filesystem::remove_all(folder);
     core::TheMapSession().PointsSaved = true;
     core::TheMapSession().MapFileSaved = true;
+}
+
+// A track whose own file cannot be written is offered the save dialog at the next Yes: the
+// user can keep it somewhere else instead of having to discard it.
+TEST(Conversions, TrackSavePromptOffersTheSaveDialogAfterAFailedSave)
+{
+    platform::ScriptedDialogs dialogs;
+    const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "track-save-prompt";
+    std::filesystem::create_directories(folder);
+    data::ClearTrack(2, false);
+    data::AddTrackPoint(2, true, 45000.0, 0, -29.5, 45.3);
+    data::TrackTable[2].PointCount = 1;
+    data::TrackTable[2].TrackFile = (folder / "no such folder" / "walk.plt").string();
+    data::TrackTable[2].TrackSaved = false;
+    const std::string elsewhere = (folder / "walk.plt").string();
+    dialogs.AcceptFile(elsewhere);
+    dialogs.messageAnswers = {platform::ModalResult::Yes, platform::ModalResult::Ok, platform::ModalResult::Yes};
+    data::ConfirmReplaceTrack(2);
+    std::vector<std::string> kinds;
+    for (const auto& a : dialogs.asked) kinds.push_back(a.kind);
+    EXPECT_EQ(kinds, (std::vector<std::string>{"message", "message", "message", "file"}));
+    EXPECT_NE(dialogs.asked[1].text.find("walk.plt"), std::string::npos) << dialogs.asked[1].text;
+    EXPECT_TRUE(data::TrackTable[2].TrackSaved);
+    EXPECT_EQ(data::TrackTable[2].TrackFile, elsewhere);
+    EXPECT_TRUE(std::filesystem::exists(elsewhere));
+    data::ClearTrack(2, false);
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "data/map_opening.h"
 #include "data/place_names.h"
 #include "data/track_store.h"
+#include "data/save_prompts.h"
 #include "geodesy/datum_conversion.h"
 #include "platform/dialogs.h"
 #include "platform/ui/path_controls.h"
@@ -103,12 +104,15 @@ void TfmCFStrack::bFindClick()
     };
     // The named map's own border decides, before anything is opened; a map whose image
     // search was given up is passed over, and a later candidate on it tries again. One that
-    // could not be read has said so and given way to the blank map: nothing more is tried.
-    bool taken = false, unreadable = false;
+    // could not be read has said so and given way to the blank map: nothing more is tried. A
+    // loaded map whose changes could not be saved stays, as the message said.
+    bool taken = false, unreadable = false, kept = false;
     double lat = 0, lon = 0;
     for (const data::DuzCandidate& c : data::DuzCandidates(platform::FromQString(cPoint[0]->text()))) {
         if (!onMap(c.Lat, c.Lon)) continue;
         if (!SameFile(mapFile, core::TheMapSession().CurrentMapFile)) {
+            kept = !data::ConfirmSaveMapFile();
+            if (kept) break;
             const int opened = data::OpenMap(mapFile);
             unreadable = opened == data::MapFileUnreadable;
             if (unreadable) break;
@@ -121,7 +125,7 @@ void TfmCFStrack::bFindClick()
     }
     if (!taken) {
         QApplication::restoreOverrideCursor();
-        if (!unreadable)
+        if (!unreadable && !kept)
             platform::MessageDlg(core::ResourceString("Position not found on specified map"),
                                  platform::MsgDlgType::Information, platform::mbOK);
         return;

@@ -168,7 +168,7 @@ TEST_F(ChartShiftChange, NavigationStartMovesWithTheMovingMapsChangeOfChart)
     navigation::TNavigationState& nav = navigation::NavigationStateOf();
     nav.OriginLat = 45.3, nav.OriginLon = -29.5;
     nav.LegStartLat = 45.2, nav.LegStartLon = -29.4;
-    ASSERT_TRUE(navigation::SwitchMovingMapToMap(Path("demo/chartB.map"), 0));
+    ASSERT_EQ(navigation::SwitchMovingMapToMap(Path("demo/chartB.map"), 0), navigation::MovingMapSwitch::Opened);
     ASSERT_EQ(core::TheMapSession().CurrentMapFile, Path("demo/chartB.map"));
     EXPECT_NEAR(nav.OriginLat, 45.3 + kNorthDegrees, 1e-9);
     EXPECT_NEAR(nav.OriginLon, -29.5 + kEastDegrees, 1e-9);

@@ -2,7 +2,8 @@
 // windows work: on a sheet in UTM zone 54 south, the reference 456234 (345600 E 6123400 N on
 // Australian Geodetic 1966) is found and drawn there. The positions are GeoConvert's for those
 // grid values; the datum shift to the sheet's WGS 84 is well inside the tolerance. A damaged
-// sheet gives way to the blank map after one message.
+// sheet gives way to the blank map after one message; a loaded map whose changes could not
+// be saved stays with them, and the sheet is not opened.
 #include "core/ui/form_registry.h"
 #include "app/ui/main_form.h"
 #include "core/command_registry.h"
@@ -25,6 +26,7 @@
 #include <QSpinBox>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -217,6 +219,52 @@ TEST_F(MapBookWindows, ADamagedSheetSaysSoOnceAndLeavesTheBlankMap)
     track->cPoint[0]->setText("456234");
     track->ui->cTrackNo->setValue(3);
     opensTheBlankMap("QMB Draw Track", [track] { track->ui->bFind->click(); });
+    EXPECT_EQ(data::TrackTable[3].PointCount, 0);
+    track->close();
+}
+
+TEST_F(MapBookWindows, ALoadedMapWhoseSaveFailsStaysAndTheSheetIsNotOpened)
+{
+    const std::string loaded = core::TheMapSession().CurrentMapFile;
+    const auto keepsTheMap = [&](const char* what, const std::function<void()>& find) {
+        SCOPED_TRACE(what);
+        ASSERT_EQ(data::OpenMap(loaded), data::MapOpened);
+        data::MapCommentTable[1].Text = "Ferry pier";
+        data::UpdateMapFileButton(false);
+        // The map file's name is taken by a folder: its save fails.
+        std::filesystem::rename(loaded, loaded + ".kept");
+        std::filesystem::create_directory(loaded);
+        dialogs.asked.clear();
+        dialogs.messageAnswers = {platform::ModalResult::Yes, platform::ModalResult::Ok};
+        find();
+        const std::vector<std::string> shown = dialogs.Texts();
+        ASSERT_EQ(shown.size(), 2u);
+        EXPECT_EQ(shown[0], "The Map File has changes which have not been Saved\r\n\r\nSave the Map File?");
+        EXPECT_NE(shown[1].find("demo.map"), std::string::npos) << shown[1];
+        EXPECT_EQ(core::TheMapSession().CurrentMapFile, loaded);
+        EXPECT_FALSE(core::TheMapSession().MapFileSaved);
+        EXPECT_EQ(data::MapCommentTable[1].Text, "Ferry pier");
+        // Put right, a save writes the change.
+        std::filesystem::remove(loaded);
+        std::filesystem::rename(loaded + ".kept", loaded);
+        form->MapFileButtonClick();
+        std::ifstream in(loaded, std::ios::binary);
+        const std::string text{std::istreambuf_iterator<char>(in), {}};
+        EXPECT_NE(text.find("\r\nFerry pier\r\n"), std::string::npos);
+    };
+    auto* find = OpenFromMenu<mapmaking::TfmCFSfind>("DUZFindMap1", "fmCFSfind");
+    ASSERT_NE(find, nullptr);
+    find->MapFileChange(sheet);
+    find->cPosition->setText("456234");
+    keepsTheMap("DUZ Find Map", [find] { find->bFind->click(); });
+    find->close();
+    dialogs.asked.clear();
+    auto* track = OpenFromMenu<windows::TfmQMBtrack>("QMBDrawTrack1", "fmQMBtrack");
+    ASSERT_NE(track, nullptr);
+    track->ui->MapFile->setText(QString::fromStdString(sheet));
+    track->cPoint[0]->setText("456234");
+    track->ui->cTrackNo->setValue(3);
+    keepsTheMap("QMB Draw Track", [track] { track->ui->bFind->click(); });
     EXPECT_EQ(data::TrackTable[3].PointCount, 0);
     track->close();
 }
