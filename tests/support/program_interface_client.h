@@ -40,13 +40,16 @@ struct ProgramInterfaceClientTest : DemoMapTest {
         return client->CommandReplies(code, text);
     }
     // A posted message with the clipboard text, then a clipboard read, which the program
-    // answers after the message: the frames that come back within half a second.
+    // answers after the message: the first frame that comes back, however busy the machine,
+    // and any other that follows it at once.
     std::vector<ApiRawClient::Frame> PostedThenClipboard(std::uint32_t code, const std::string& clipboard)
     {
         client->Send(kSetClipboard, 0, clipboard);
         client->Send(kPosted, code, "");
         client->Send(kReadClipboard, 0, "");
-        return client->Receive(2, 500);
+        std::vector<ApiRawClient::Frame> frames = client->Receive(1);
+        for (ApiRawClient::Frame& more : client->Receive(1, 0)) frames.push_back(std::move(more));
+        return frames;
     }
 
     std::string socket;

@@ -706,11 +706,8 @@ TEST_F(MovingMapNavigation, ADamagedMapGivesWayToTheBlankMapWithTrackOneWhole)
         std::filesystem::remove_all(Path("System Files"));
         dialogs.asked.clear();
         if (c.viaInterface) {
-            client.Send(1, 101, detail);
-            // The command's result alone: no "0" tells the client that its map opened.
-            const auto frames = client.Receive(2, 500);
-            ASSERT_EQ(frames.size(), 1u);
-            EXPECT_EQ(frames[0].kind, 2u);
+            // The command's result alone: no "0" before it tells the client that its map opened.
+            EXPECT_TRUE(client.CommandReplies(101, detail).empty());
         } else {
             ASSERT_TRUE(navigation::StartMovingMap(ProgramSentences));
             Fix(45.30, -29.50);

@@ -257,8 +257,9 @@ TEST_F(ProgramLinkTest, EachClientGetsItsOwnRepliesWhileAnotherSavesTrackOne)
     });
     during.start();
     saving.Send(1, 121, "1\t" + saved);
-    const auto frames = saving.Receive(3, 500);  // one more than is due
+    const auto frames = saving.Receive(2);
     during.stop();
+    EXPECT_TRUE(saving.Receive(1, 0).empty());
     ASSERT_TRUE(sent);
     ASSERT_EQ(frames.size(), 2u);
     EXPECT_EQ(frames[0].kind, 3u);
@@ -301,11 +302,8 @@ TEST_F(ProgramLinkTest, ATrackSaveThatCannotWriteItsFileLeavesTheTrackUnsaved)
             data::TrackTable[std::size_t(track)].TrackSaved = false;
         ApiRawClient c(path, Pump);
         dialogs.asked.clear();
-        c.Send(1, 121, std::to_string(track) + "\t" + Path("no such folder") + "/walk.plt");
-        // The command's result alone: no "0" tells the client that its track was saved.
-        const auto frames = c.Receive(2, 500);
-        ASSERT_EQ(frames.size(), 1u);
-        EXPECT_EQ(frames[0].kind, 2u);
+        // The command's result alone: no "0" before it tells the client that its track was saved.
+        EXPECT_TRUE(c.CommandReplies(121, std::to_string(track) + "\t" + Path("no such folder") + "/walk.plt").empty());
         ASSERT_EQ(dialogs.asked.size(), 1u);
         EXPECT_EQ(dialogs.asked[0].text.rfind("Cannot create file", 0), 0u) << dialogs.asked[0].text;
         EXPECT_FALSE(data::TrackTable[std::size_t(track)].TrackSaved);

@@ -183,8 +183,9 @@ TEST_F(ApiServerTest, EachCommandAnswersItsOwnSenderWhenOneRunsInsideAnother)
         server->Notify(207, "fix");
     };
     saving->Send(1, 102, "saved.map");
-    const auto saved = saving->Receive(3, 200);  // one more than is due
+    const auto saved = saving->Receive(2);
     ASSERT_EQ(saved.size(), 2u);
+    EXPECT_TRUE(saving->Receive(1, 0).empty());
     EXPECT_EQ(saved[0].kind, 3u);
     EXPECT_EQ(saved[0].code, 102u);
     EXPECT_EQ(saved[0].payload, "0");
@@ -195,8 +196,9 @@ TEST_F(ApiServerTest, EachCommandAnswersItsOwnSenderWhenOneRunsInsideAnother)
     EXPECT_EQ(servedInside[1].payload, "second");
     EXPECT_EQ(servedInside[2].kind, 2u);
     EXPECT_EQ(servedInside[2].code, 51u);
-    const auto after = asking->Receive(2, 200);
+    const auto after = asking->Receive(1);
     ASSERT_EQ(after.size(), 1u);
+    EXPECT_TRUE(asking->Receive(1, 0).empty());
     EXPECT_EQ(after[0].code, 207u);
     EXPECT_EQ(after[0].payload, "fix");
 }
