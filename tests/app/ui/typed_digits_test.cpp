@@ -5,6 +5,7 @@
 #include "core/command_registry.h"
 #include "core/ui/form_registry.h"
 #include "data/object_tables.h"
+#include "data/route_table.h"
 #include "tests/support/digit_scripts.h"
 #include "tests/support/program_fixture.h"
 #include "windows/ui/add_edit_waypoint_dialog.h"
