@@ -114,6 +114,10 @@ protected:
 };
 
 // Date or time picker (a date with the calendar drop-down, or a time). The label never wraps.
+// Its value is the text it shows: a year typed in two digits is read in the window 1930-2029
+// and shown in four, a field typed short is filled out as Qt fills it ("7" as "07"), and a
+// text that is still no date or time (a year of one or three digits, a cleared field) stays
+// as typed, for the reader to refuse, where Qt would put the previous value back unseen.
 class TDateTimePickerLabel : public QDateTimeEdit, public LabelledControl {
     Q_OBJECT
     Q_PROPERTY(QString LabelCaption READ GetLabelCaption WRITE SetLabelCaption)
@@ -123,6 +127,19 @@ public:
     explicit TDateTimePickerLabel(QWidget* parent = nullptr);
     // A date picker (the locale's short date with a four-digit year, calendar) or a time picker.
     void SetDateKind(bool date);
+    // Every reader of the value calls this first: the text shown taken as the value, true;
+    // false for a text that is no whole date or time, after the message "Not a valid date"
+    // ("Not a valid time") with the picker focused and its text selected.
+    bool AcceptShownText();
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    // The text shown made the value (see the class); false when it is no date or time.
+    bool TakeShownText();
 };
 
 class TFnpComboColorLabel : public TFnpComboColor, public LabelledControl {

@@ -43,6 +43,12 @@ void SetPickers(core::TDateTimePickerLabel* date, core::TDateTimePickerLabel* ti
     time->setTime(value.time());
 }
 
+// Both pickers' texts taken as their values; false when one is refused (it says so).
+bool PickersTaken(core::TDateTimePickerLabel* date, core::TDateTimePickerLabel* time)
+{
+    return date->AcceptShownText() && time->AcceptShownText();
+}
+
 double PickedDayNumber(const core::TDateTimePickerLabel* date, const core::TDateTimePickerLabel* time)
 {
     return WholeSeconds(DateTimeToDayNumber(QDateTime(date->date(), time->time(), Qt::UTC)));
@@ -214,6 +220,7 @@ void TfmTrackTime::showEvent(QShowEvent* event)
 void TfmTrackTime::bSaveClick()
 {
     if (!shown_.Get()) return reject();
+    if (!PickersTaken(ui->DateTimePicker1, ui->DateTimePicker2)) return;
     const double start = PickedDayNumber(ui->DateTimePicker1, ui->DateTimePicker2);
     data::StoreStatus().SetBusyCursor(true);
     const bool given = GiveTrackTimes(shown_.Get(), start, ui->cSecs->value());
@@ -229,7 +236,9 @@ void TfmTrackTime::bSaveClick()
 TfmEditDate::TfmEditDate(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::fmEditDate>())
 {
     ui->setupUi(this);
-    connect(ui->bSave, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ui->bSave, &QPushButton::clicked, this, [this] {
+        if (PickersTaken(ui->DateTimePicker1, ui->DateTimePicker2)) accept();
+    });
     connect(ui->bCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 

@@ -74,7 +74,8 @@ public:
 
     // Shows the dialog for the value to the nearest second, as the lists show it; saved
     // with a date or time changed, the value takes the picked ones in whole seconds, saved
-    // unchanged it stays as it was. Answers true when saved.
+    // unchanged it stays as it was. Save refuses a picker's text that is no date or time
+    // (TDateTimePickerLabel::AcceptShownText), as Track Time's Apply does. Answers true when saved.
     bool EditDateTime(double& value);
 };
 

@@ -26,6 +26,7 @@
 #include "mapview/ui/map_objects_layer.h"
 #include "mapview/ui/map_pane.h"
 #include "platform/scripted_dialogs.h"
+#include "tests/support/picker_entry.h"
 #include "tests/support/program_fixture.h"
 
 #include <QAbstractButton>
@@ -45,10 +46,13 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 #include <utility>
 
 namespace {
@@ -294,6 +298,54 @@ TEST_F(WaypointPropertiesCommandTest, EditDateSavedUnchangedKeepsTheDate)
     ASSERT_TRUE(core::RunCommand("Properties1Click"));
     EXPECT_EQ(shown, QDateTime(QDate(2024, 3, 10), QTime(6, 30), Qt::UTC));
     EXPECT_EQ(data::WaypointTable[slot].Date, 45361.2708333);
+}
+
+// A waypoint's Edit Date saves the date it shows: 99 typed over the year of 1 Jan 2025 saves
+// 1 Jan 1999, shown in four digits, where the previous year 2025 was saved under "1/1/99";
+// a year typed short is refused with a message and the date stays.
+TEST_F(WaypointPropertiesCommandTest, EditDateSavesTheYearItShowsOrRefusesTheText)
+{
+    const double noonJan1 = QDate(1899, 12, 30).daysTo(QDate(2025, 1, 1)) + 0.5;
+    const struct {
+        const char* typed;
+        std::optional<QDate> saved;  // none: refused
+    } cases[] = {{"99", QDate(1999, 1, 1)}, {"9", std::nullopt}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const int slot = PopupOnAWaypoint();
+        ASSERT_NE(slot, 0) << "the demo map shows no waypoint";
+        data::WaypointTable[slot].Date = noonJan1;
+        QString shown, format;
+        std::vector<std::string> said;
+        bool refused = false;
+        OnNext<windows::TfmWpProperties>([&](windows::TfmWpProperties& properties) {
+            OnNext<windows::TfmEditDate>([&](windows::TfmEditDate& editor) {
+                auto* date = editor.findChild<QDateTimeEdit*>("DateTimePicker1");
+                testsupport::EnterIntoField(*date, QDateTimeEdit::YearSection, testsupport::PickerEntry::Typed,
+                                            c.typed);
+                dialogs.asked.clear();
+                testsupport::PressAfter(*date, testsupport::PickerLeave::FocusMoved,
+                                        *editor.findChild<QPushButton*>("bSave"));
+                shown = date->text();
+                format = date->displayFormat();
+                said = dialogs.Texts();
+                refused = editor.isVisible();
+                if (refused) editor.findChild<QPushButton*>("bCancel")->click();
+            });
+            properties.findChild<QPushButton*>("bEditDate")->click();
+            properties.findChild<QPushButton*>("bSave")->click();
+        });
+        ASSERT_TRUE(core::RunCommand("Properties1Click"));
+        if (!c.saved) {
+            EXPECT_TRUE(refused);
+            EXPECT_EQ(said, std::vector<std::string>{"Not a valid date"});
+            EXPECT_EQ(data::WaypointTable[slot].Date, noonJan1);
+            continue;
+        }
+        EXPECT_FALSE(refused);
+        EXPECT_EQ(shown, QLocale().toString(*c.saved, format));
+        EXPECT_NEAR(data::WaypointTable[slot].Date, QDate(1899, 12, 30).daysTo(*c.saved) + 0.5, 1e-9);
+    }
 }
 
 // After Properties the hover hint of an event, a track point and a point tells what the

@@ -4,6 +4,7 @@
 #include "app/object_commands.h"
 #include "core/command_registry.h"
 #include "core/ui/form_registry.h"
+#include "core/string_helpers.h"
 #include "core/ui/labelled_controls.h"
 #include "data/object_stores.h"
 #include "data/track_store.h"
@@ -12,6 +13,7 @@
 #include "mapview/ui/cursors.h"
 #include "platform/dialogs.h"
 #include "navigation/ui/track_tool_windows.h"
+#include "tests/support/picker_entry.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/refresh_spies.h"
 #include "tests/support/time_zone.h"
@@ -48,6 +50,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -341,6 +344,142 @@ TEST_F(TrackPointEditDate, TheDatePickerShowsAndTakesAFourDigitYear)
                     QDate(1899, 12, 30).daysTo(QDate(1999, 12, 17)) + time + 300 / 1440.0, 1e-9);
         list->close();
     }
+}
+
+// Every date and time picker stores the value it shows, whatever the locale and however the
+// text came (typed, pasted, committed by an input method) and was left (as it stands, after
+// Enter, or for the focus to move to the button as a mouse click moves it): a two-digit year
+// is the year of the window 1930-2029 and shows in four digits, a field typed short is filled
+// out, and a text that is no date or time is refused with a message, storing nothing. Qt kept
+// the previous value behind a text it could not take: 99 typed over 2026 stored 2026 under
+// "12/17/99", and a click on Apply put 2026 back over it just before storing it.
+TEST_F(TrackPointEditDate, EveryPickerStoresTheValueItShowsOrRefusesTheText)
+{
+    using testsupport::PickerEntry;
+    using testsupport::PickerLeave;
+    constexpr int kUnchanged = -1;
+    const struct {
+        QDateTimeEdit::Section field;
+        PickerEntry how;
+        QString text;
+        PickerLeave leave;
+        std::optional<int> stored;  // the year or hour stored, kUnchanged the one shown before; none: refused
+    } rows[] = {
+        {QDateTimeEdit::YearSection, PickerEntry::Typed, "99", PickerLeave::AsTyped, 1999},
+        {QDateTimeEdit::YearSection, PickerEntry::Typed, "29", PickerLeave::Enter, 2029},
+        {QDateTimeEdit::YearSection, PickerEntry::Typed, "30", PickerLeave::FocusMoved, 1930},
+        {QDateTimeEdit::YearSection, PickerEntry::Typed, "1999", PickerLeave::FocusMoved, 1999},
+        {QDateTimeEdit::YearSection, PickerEntry::Pasted, "99", PickerLeave::FocusMoved, 1999},
+        {QDateTimeEdit::YearSection, PickerEntry::Pasted, "20", PickerLeave::AsTyped, 2020},
+        {QDateTimeEdit::YearSection, PickerEntry::InputMethod, "25", PickerLeave::Enter, 2025},
+        {QDateTimeEdit::YearSection, PickerEntry::InputMethod, "2031", PickerLeave::AsTyped, 2031},
+        {QDateTimeEdit::YearSection, PickerEntry::Typed, "9", PickerLeave::AsTyped, std::nullopt},
+        {QDateTimeEdit::YearSection, PickerEntry::Typed, "199", PickerLeave::FocusMoved, std::nullopt},
+        {QDateTimeEdit::YearSection, PickerEntry::Typed, "", PickerLeave::Enter, std::nullopt},
+        // Qt's year field shows a leading zero as 0000 at once: no year, refused.
+        {QDateTimeEdit::YearSection, PickerEntry::Typed, "0", PickerLeave::FocusMoved, std::nullopt},
+        // The field takes no Devanagari digit: "9" is left, refused.
+        {QDateTimeEdit::YearSection, PickerEntry::Typed, QStringLiteral("9\u0966"), PickerLeave::AsTyped, std::nullopt},
+        // Texts the field does not take at all: the date shown stays, and is the one stored.
+        {QDateTimeEdit::YearSection, PickerEntry::Pasted, QStringLiteral("\u06F4\u06F5\u066B\u06F5"),
+         PickerLeave::FocusMoved, kUnchanged},
+        {QDateTimeEdit::YearSection, PickerEntry::Pasted, "12/5", PickerLeave::AsTyped, kUnchanged},
+        {QDateTimeEdit::HourSection, PickerEntry::Typed, "1", PickerLeave::AsTyped, 1},
+        {QDateTimeEdit::HourSection, PickerEntry::InputMethod, "7", PickerLeave::FocusMoved, 7},
+        {QDateTimeEdit::HourSection, PickerEntry::Typed, "", PickerLeave::Enter, std::nullopt},
+    };
+    struct DefaultLocaleKept {
+        QLocale kept;
+        ~DefaultLocaleKept() { QLocale::setDefault(kept); }
+    } restore;
+    const double offset = 300 / 1440.0;  // UTC minus local time when the program started
+    // The picker of the row's field given its text, then the button pressed: what was shown
+    // then, what was said, and whether the dialog stayed open.
+    struct Outcome {
+        QString shownText;
+        QDateTime shown;
+        std::vector<std::string> said;
+        bool refused = false;
+    };
+    const auto enterAndPress = [this](QDialog& dialog, const auto& row, QDateTimeEdit& date, QDateTimeEdit& time,
+                                      QAbstractButton& press, QAbstractButton& cancel) {
+        QDateTimeEdit& picker = row.field == QDateTimeEdit::YearSection ? date : time;
+        Outcome out;
+        testsupport::EnterIntoField(picker, row.field, row.how, row.text);
+        dialogs.asked.clear();
+        testsupport::PressAfter(picker, row.leave, press);
+        out.shownText = picker.text();
+        out.shown = QDateTime(date.date(), time.time(), Qt::UTC);
+        out.said = dialogs.Texts();
+        out.refused = dialog.isVisible();
+        if (out.refused) cancel.click();
+        return out;
+    };
+    const auto check = [](const auto& row, const Outcome& out, const QDateTime& before, double storedBefore,
+                          double storedAfter, const QString& format, double expectedAfterLocal) {
+        if (!row.stored) {
+            EXPECT_TRUE(out.refused);
+            EXPECT_EQ(out.said, std::vector<std::string>{row.field == QDateTimeEdit::YearSection ? "Not a valid date"
+                                                                                                 : "Not a valid time"});
+            EXPECT_EQ(storedAfter, storedBefore);
+            return;
+        }
+        EXPECT_FALSE(out.refused);
+        EXPECT_TRUE(out.said.empty() || out.said == std::vector<std::string>{"     Done.....     "});
+        QDateTime expected = before;
+        if (*row.stored != kUnchanged && row.field == QDateTimeEdit::YearSection)
+            expected.setDate(QDate(*row.stored, before.date().month(), before.date().day()));
+        if (*row.stored != kUnchanged && row.field == QDateTimeEdit::HourSection)
+            expected.setTime(QTime(*row.stored, before.time().minute(), before.time().second()));
+        EXPECT_EQ(out.shown, expected);
+        EXPECT_EQ(out.shownText, QLocale().toString(expected, format));
+        EXPECT_NEAR(storedAfter, windows::DateTimeToDayNumber(expected) + expectedAfterLocal, 1e-9);
+    };
+
+    core::SetWaitHook([this](int ms) { clock.Sleep(ms); });  // Track Time's pause after the times are given
+    // Track 3's one point, its list open for Edit Date and Track Control on it for Track Time.
+    const QDateTime point(QDate(2026, 12, 17), QTime(5, 24), Qt::UTC);  // local
+    const double pointStored = windows::DateTimeToDayNumber(point) + offset;
+    windows::TfmTrackList* list = ListOfPointAt(pointStored);
+    ASSERT_NE(list, nullptr);
+    windows::TfmTrackControl* control = TrackControlOn(3);
+    ASSERT_NE(control, nullptr);
+    for (const char* locale : {"en_US", "de_DE", "ja_JP", "th_TH", "fa_IR", "ar_EG"}) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(locale)));
+        for (const auto& row : rows) {
+            SCOPED_TRACE(std::string(locale) + " " + row.text.toStdString() + " into " +
+                         (row.field == QDateTimeEdit::YearSection ? "the year" : "the hour") + ", left " +
+                         std::to_string(int(row.leave)) + ", entered " + std::to_string(int(row.how)));
+            // Edit Date of the point, shown as 17 Dec 2026 05:24:00.
+            data::TrackTable[3].Head->Date = pointStored;
+            Outcome out;
+            QString format;
+            EditDate(*list, [&](windows::TfmEditDate& e) {
+                format = (row.field == QDateTimeEdit::YearSection ? e.ui->DateTimePicker1 : e.ui->DateTimePicker2)
+                             ->displayFormat();
+                out =
+                    enterAndPress(e, row, *e.ui->DateTimePicker1, *e.ui->DateTimePicker2, *e.ui->bSave, *e.ui->bCancel);
+            });
+            check(row, out, point, pointStored, data::TrackTable[3].Head->Date, format, offset);
+
+            // Track Time: the pickers offer now, 10 Mar 2024 12:00:00 local; the point gets one
+            // second (the interval) past the start.
+            const double before = data::TrackTable[3].Head->Date;
+            clock.now = 45361.5;  // back from the pause of the run before
+            OnNext<windows::TfmTrackTime>([&](windows::TfmTrackTime& d) {
+                auto* date = d.findChild<QDateTimeEdit*>("DateTimePicker1");
+                auto* time = d.findChild<QDateTimeEdit*>("DateTimePicker2");
+                format = (row.field == QDateTimeEdit::YearSection ? date : time)->displayFormat();
+                out = enterAndPress(d, row, *date, *time, *d.findChild<QPushButton*>("bSave"),
+                                    *d.findChild<QPushButton*>("bCancel"));
+            });
+            PopupItem(*control, "Add Date/Time to Track Points")->trigger();
+            check(row, out, QDateTime(QDate(2024, 3, 10), QTime(12, 0), Qt::UTC), before,
+                  data::TrackTable[3].Head->Date, format, offset + 1 / 86400.0);
+        }
+    }
+    list->close();
+    control->close();
 }
 
 // Track Time offers the time now as the lists show times (by the offset taken at start), also

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QTextCursor>
@@ -26,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <random>
 
 using namespace core;
@@ -191,6 +193,51 @@ TEST(DateTimePicker, EveryLocaleShowsTheCentury)
         const QString year = locale.toString(date, u"yyyy");
         const bool yearFirst = own.startsWith(year) || own.startsWith(locale.toString(date, u"yy"));
         EXPECT_EQ(picker.text().startsWith(year), yearFirst);
+    }
+}
+
+// A year typed in two digits is the one the picker takes whichever way the typing leaves the
+// year: Qt put the previous year back when the caret left the field, and stepped from it.
+TEST(DateTimePicker, ATwoDigitYearIsTakenWhicheverWayTheYearIsLeft)
+{
+    QWidget window;
+    auto* picker = new core::TDateTimePickerLabel(&window);
+    picker->setDisplayFormat("M/d/yyyy");  // as SetDateKind makes it for en_US
+    window.show();
+    QApplication::setActiveWindow(&window);
+    const auto key = [picker](int k) {
+        QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
+        QApplication::sendEvent(picker, &press);
+    };
+    const auto click = [picker] {
+        auto* text = picker->findChild<QLineEdit*>();
+        const QPointF at(2, text->height() / 2);
+        QMouseEvent press(QEvent::MouseButtonPress, at, text->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(text, &press);
+    };
+    const struct {
+        const char* how;
+        std::function<void()> leave;
+        QDate taken;
+    } cases[] = {
+        {"Left into the day", [&] { key(Qt::Key_Left), key(Qt::Key_Left), key(Qt::Key_Left); }, QDate(1999, 12, 17)},
+        {"Home", [&] { key(Qt::Key_Home); }, QDate(1999, 12, 17)},
+        {"Shift+Tab", [&] { key(Qt::Key_Backtab); }, QDate(1999, 12, 17)},
+        {"a click on the month", click, QDate(1999, 12, 17)},
+        {"Up", [&] { key(Qt::Key_Up); }, QDate(2000, 12, 17)},
+        {"Enter", [&] { key(Qt::Key_Return); }, QDate(1999, 12, 17)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        picker->setDate(QDate(2026, 12, 17));
+        picker->setFocus();
+        picker->setSelectedSection(QDateTimeEdit::YearSection);
+        testsupport::TypeEachKey(picker, "99");
+        ASSERT_EQ(picker->text(), "12/17/99");
+        c.leave();
+        EXPECT_EQ(picker->date(), c.taken);
+        EXPECT_EQ(picker->text(), c.taken.toString("M/d/yyyy"));
     }
 }
 
