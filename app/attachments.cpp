@@ -75,15 +75,15 @@ bool OpenDocumentSafely(const std::string& path)
     using platform::MsgDlgType;
     const std::string crlf2 = "\r\n\r\n";
     if (ClassifyAttachment(path) == AttachmentKind::Program) {
-        platform::MessageDlg(core::ResourceString("The attached file") + crlf2 + platform::PathAsText(path) + crlf2
-                                 + core::ResourceString("is a program or a script and is not started."),
+        platform::MessageDlg(core::ResourceString("The attached file") + crlf2 + platform::PathInMessage(path) + crlf2 +
+                                 core::ResourceString("is a program or a script and is not started."),
                              MsgDlgType::Warning, platform::mbOK);
         return false;
     }
-    if (platform::MessageDlg(core::ResourceString("Open the attached file") + crlf2 + platform::PathAsText(path) + crlf2
-                                 + core::ResourceString("with the program the desktop uses for this kind of document?"),
-                             MsgDlgType::Confirmation, platform::mbYesNo)
-        != platform::ModalResult::Yes)
+    if (platform::MessageDlg(core::ResourceString("Open the attached file") + crlf2 + platform::PathInMessage(path) +
+                                 crlf2 +
+                                 core::ResourceString("with the program the desktop uses for this kind of document?"),
+                             MsgDlgType::Confirmation, platform::mbYesNo) != platform::ModalResult::Yes)
         return false;
     return Desktop().OpenDocument(path);
 }

@@ -170,7 +170,7 @@ void ReadKeysWrittenElsewhere(const ProfileDocument& doc)
     s.CommentDefaults.Height = ReadSetting(doc, keys::CommentHeight);
     s.CommentDefaults.FontSize = ReadSetting(doc, keys::CommentFontSize);
     s.CommentDefaults.FontStyle = ReadSetting(doc, keys::CommentFontStyle);
-    s.DefaultFeatureSymbol = core::Truncated(ReadSetting(doc, keys::DefaultFeatureSymbol), 30);
+    s.DefaultFeatureSymbol = ReadSetting(doc, keys::DefaultFeatureSymbol);
 
     s.RangeRings.On = ReadSetting(doc, keys::RingsOn);
     s.RangeRings.Count = ReadSetting(doc, keys::NumberRings);
@@ -461,7 +461,7 @@ bool Configuration::WriteSettings()
         if (core::TryStrToInt(*text, ignored)) continue;
         const std::string device = platform::ResolveComPortText(*text);
         if (!platform::NamesSerialDevice(device))
-            Warn(core::ResourceString(label) + ": " + platform::PathAsText(device) + "\r\n" +
+            Warn(core::ResourceString(label) + ": " + platform::PathInMessage(device) + "\r\n" +
                  core::ResourceString("is not a serial device of this computer. The setting is kept, for a device "
                                       "that is plugged in later."));
     }

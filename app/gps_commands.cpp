@@ -142,7 +142,7 @@ void ClearTrackLogFileCommand()
                              core::ResourceString(
                                  "This file is created automatically when using Moving Map and logging "
                                  "Track points.") +
-                             crlf + crlf + platform::PathAsText(core::TheProgramFiles().AutoTrackLogFileName);
+                             crlf + crlf + platform::PathInMessage(core::TheProgramFiles().AutoTrackLogFileName);
     if (platform::MessageDlg(text, platform::MsgDlgType::Confirmation, platform::mbYesNo) != platform::ModalResult::Yes)
         return;
     std::remove(core::TheProgramFiles().AutoTrackLogFileName.c_str());  // a missing file is not reported

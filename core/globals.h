@@ -291,7 +291,7 @@ struct Settings {
     TColor DefaultFeatureForeColor = clWhite;
     TColor DefaultFeatureBackColor = clBlue;
     int DefaultFeatureValue = 0;
-    std::string DefaultFeatureSymbol{};  // 30
+    std::string DefaultFeatureSymbol{};  // a symbol file's whole name
     TCommentDefaults CommentDefaults{};
     TColor TrackColor = clRed;
     int TrackWidth = 2;

@@ -709,7 +709,7 @@ bool ExpandSzdd(const std::vector<unsigned char>& in, std::vector<unsigned char>
 
 void CopyFileLZ(const std::string& source, const std::string& destination)
 {
-    const std::runtime_error failure(ResourceString("Error while copying file %1", {platform::PathAsText(source)}));
+    const std::runtime_error failure(ResourceString("Error while copying file %1", {platform::PathInMessage(source)}));
     std::ifstream in(source, std::ios::binary);
     if (!in) throw failure;
     std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -734,7 +734,7 @@ void CopyFileLZ(const std::string& source, const std::string& destination)
 
 std::string UnableToWriteText(const std::string& path)
 {
-    return ResourceString("Unable to write to %1", {platform::PathAsText(path)});
+    return ResourceString("Unable to write to %1", {platform::PathInMessage(path)});
 }
 
 std::string FailureText(const std::exception& failure)

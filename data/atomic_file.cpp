@@ -54,7 +54,7 @@ std::string FileNameOf(const std::string& path)
 [[noreturn]] void Fail(const char* sentence, const std::string& path, int error)
 {
     throw FileWriteError(
-        core::ResourceString(sentence, {platform::PathAsText(path), platform::SystemReason(error)}));
+        core::ResourceString(sentence, {platform::PathInMessage(path), platform::SystemReason(error)}));
 }
 
 bool WriteAll(int fd, const char* data, std::size_t size)

@@ -126,7 +126,7 @@ bool ReadCompeGpsTrackFile(int slot)
     const CompeGpsParse parsed = ParseCompeGpsTrack(bytes, fileDatum, platform::GetClock().UtcNow());
     bool loaded = false;
     if (parsed.Points.empty()) {
-        ShowFileError(core::ResourceString("No track points found in %1", {platform::PathAsText(path)}));
+        ShowFileError(core::ResourceString("No track points found in %1", {platform::PathInMessage(path)}));
     } else {
         ReportSkippedLines(path, {{parsed.BadLines, "without a UTM zone"}, {parsed.OffEarth.count, OffEarthReason}});
         loaded = InstallParsedTrack(slot, parsed.Points, fileDatum,

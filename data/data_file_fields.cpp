@@ -245,7 +245,10 @@ void ShowFileError(const std::string& message)
     platform::MessageDlg(message, platform::MsgDlgType::Error, platform::mbOK);
 }
 
-void ShowCannotOpenFile(const std::string& path) { ShowFileError(core::ResourceString("Cannot open file %1", {platform::PathAsText(path)})); }
+void ShowCannotOpenFile(const std::string& path)
+{
+    ShowFileError(core::ResourceString("Cannot open file %1", {platform::PathInMessage(path)}));
+}
 
 bool ReadDataFileOrReport(const std::string& path, std::string& bytes)
 {

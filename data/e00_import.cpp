@@ -168,7 +168,7 @@ void ImportE00Files(const std::vector<std::string>& paths, E00Batch& batch)
         if (slot > TrackCount) {
             platform::ShowMessage(
                 core::ResourceString("E00 import stopped: there is no track or point set after %1 for %2",
-                                     {std::to_string(TrackCount), platform::PathAsText(path)}));
+                                     {std::to_string(TrackCount), platform::PathInMessage(path)}));
             break;
         }
         if (ImportE00File(path, slot++, batch) == 1) break;

@@ -219,7 +219,7 @@ bool ReadIgcTrackFile(int slot)
     if (ReadDataFileOrReport(path, bytes)) {
         const IgcParse parsed = ParseIgcFile(bytes);
         if (parsed.Points.empty()) {
-            ShowFileError(core::ResourceString("No track fixes found in %1", {platform::PathAsText(path)}));
+            ShowFileError(core::ResourceString("No track fixes found in %1", {platform::PathInMessage(path)}));
         } else {
             ReportSkippedLines(path, {{parsed.BadFixes, "with an unreadable fix"}, {parsed.OffEarth.count, OffEarthReason}});
             loaded = InstallParsedTrack(slot, parsed.Points, geodesy::Wgs84DatumIndex,

@@ -10,6 +10,7 @@
 #include "data/atomic_file.h"
 #include "data/data_file_fields.h"
 #include "data/file_command_scope.h"
+#include "platform/cp1252.h"
 #include "data/event_file.h"
 #include "data/object_tables.h"
 #include "geodesy/datum_conversion.h"
@@ -99,7 +100,7 @@ bool ChooseAndRead(const Area& area, std::string& path, std::vector<LowranceReco
     std::string bytes;
     if (!ReadDataFileOrReport(path, bytes)) return false;
     if (!ReadArea(bytes, area, records)) {
-        ShowFileError(core::ResourceString(kTooShort, {path}));
+        ShowFileError(core::ResourceString(kTooShort, {platform::PathInMessage(path)}));
         return false;
     }
     return true;
@@ -129,7 +130,7 @@ bool Export(const Area& area, const std::vector<LowranceRecord>& records, const 
         return false;
     }
     if (!WriteArea(bytes, area, records)) {
-        ShowFileError(core::ResourceString(kTooShort, {path}));
+        ShowFileError(core::ResourceString(kTooShort, {platform::PathInMessage(path)}));
         return false;
     }
     ShowExportProgress(area, progressText);

@@ -360,7 +360,7 @@ bool ReadLowranceUsrFile()
         return false;
     }
     if (!ParseUsrFile(bytes, file, error)) {
-        ShowFileError(error + ": " + platform::PathAsText(path));
+        ShowFileError(error + ": " + platform::PathInMessage(path));
         MakeProgramFolderCurrent();
         return false;
     }
@@ -463,8 +463,8 @@ bool ReadLowranceUsrFile()
     data::StoreSimulator().SimGpsRefresh();
     data::StoreMapView().RedrawMapObjects();
     if (skipped > 0)
-        ShowFileError(
-            core::ResourceString("%1 records beyond the tables were skipped in %2", {std::to_string(skipped), platform::PathAsText(path)}));
+        ShowFileError(core::ResourceString("%1 records beyond the tables were skipped in %2",
+                                           {std::to_string(skipped), platform::PathInMessage(path)}));
     return true;
 }
 
@@ -494,7 +494,7 @@ bool WriteLowranceUsrFile()
     }
     if (written && cutTracks > 0)
         platform::MessageDlg(core::ResourceString("%1 plot trails were cut to their first 32767 points in %2",
-                                                  {std::to_string(cutTracks), platform::PathAsText(path)}),
+                                                  {std::to_string(cutTracks), platform::PathInMessage(path)}),
                              platform::MsgDlgType::Warning, platform::mbOK);
     MakeProgramFolderCurrent();
     return written;

@@ -336,7 +336,7 @@ void ReadOtherGridLine(const std::string& line)
 
 void ReportAttachedFileError(const std::string& name)
 {
-    platform::MessageDlg(core::ResourceString("Could not load attached file") + " " + platform::PathAsText(name),
+    platform::MessageDlg(core::ResourceString("Could not load attached file") + " " + platform::PathInMessage(name),
                          platform::MsgDlgType::Error, platform::mbOK);
 }
 

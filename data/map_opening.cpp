@@ -103,10 +103,9 @@ std::string SearchImage(const std::string& mapFileName, const std::string& image
 
 std::string ImageQuestion(const std::string& mapFileName, const std::string& image)
 {
-    return core::ResourceString("Cannot Find the Image File for Map") + "  " + platform::PathAsText(mapFileName) +
+    return core::ResourceString("Cannot Find the Image File for Map") + "  " + platform::PathInMessage(mapFileName) +
            "\n\n" + core::ResourceString("The Image File Recorded for this Map is") + "  " +
-           platform::PathAsText(image) + "\n\n" +
-           core::ResourceString("Browse Disk for new location of Image File");
+           platform::PathInMessage(image) + "\n\n" + core::ResourceString("Browse Disk for new location of Image File");
 }
 
 void EmptyMapObjects()
@@ -163,7 +162,7 @@ struct OpenGuard {
 int ReportUnreadableMap(const std::string& mapFileName, const std::string& why)
 {
     platform::MessageDlg(core::ResourceString("Error opening the map, the blank map is shown instead.") + "\n\n" +
-                             platform::PathAsText(mapFileName) + "\n" + why,
+                             platform::PathInMessage(mapFileName) + "\n" + why,
                          platform::MsgDlgType::Error, platform::mbOK);
     return MapFileUnreadable;
 }
@@ -203,8 +202,9 @@ int OpenMapUnguarded(const std::string& requested)
     const std::string zoomText = core::Truncated(MapViewHooks().ZoomText(), 6);
 
     if (!mapFileName.empty() && !core::FileExists(mapFileName)) {
-        platform::MessageDlg(core::ResourceString("Cannot Find the Map File") + " " + platform::PathAsText(mapFileName),
-                             platform::MsgDlgType::Warning, platform::mbOK);
+        platform::MessageDlg(
+            core::ResourceString("Cannot Find the Map File") + " " + platform::PathInMessage(mapFileName),
+            platform::MsgDlgType::Warning, platform::mbOK);
         mapFileName.clear();
     }
 

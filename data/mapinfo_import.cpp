@@ -276,7 +276,7 @@ void StoreImport(VectorImport& in, const std::string& path, const char* name, bo
     }
     TTrackSlot& track = TrackTable[1];
     chain.MoveToTrack(1);
-    track.TrackFile = core::Truncated(path, TrackFileLength);
+    track.TrackFile = path;
     if (name) {
         track.TrackName = name;
         track.TrackWidth = 1;

@@ -249,7 +249,7 @@ bool ReadPcx5WaypointFile()
     if (!chosen) return false;
     const Pcx5Parse parsed = ParsePcx5File(bytes, false, core::TheMapSession().GpsDatumIndex, core::LocalTimeNow());
     if (parsed.Waypoints.empty() && parsed.NoPositionFormat) {
-        platform::ShowMessage(core::ResourceString(kFormatMessage) + ": " + platform::PathAsText(path));
+        platform::ShowMessage(core::ResourceString(kFormatMessage) + ": " + platform::PathInMessage(path));
         return false;
     }
     data::ClearWaypoints(true);
@@ -301,7 +301,7 @@ bool ReadPcx5TrackFile()
     ReportSkippedLines(path, {{parsed.OffEarth.count, OffEarthReason}});
     if (parsed.Points.empty()) {
         platform::ShowMessage(core::ResourceString(parsed.NoPositionFormat ? kFormatMessage : "No track points found") +
-                              ": " + platform::PathAsText(path));
+                              ": " + platform::PathInMessage(path));
         return false;
     }
     if (parsed.NoPositionFormat) platform::ShowMessage(core::ResourceString(kFormatMessage));

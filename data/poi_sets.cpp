@@ -170,7 +170,7 @@ bool OpenPoiShapefile(const std::string& shpPath)
     int type = 0;
     std::vector<ShapeRecordPoint> records;
     if (!ParseShapefilePoints(bytes, type, records) || !IsPointShapeType(type)) {
-        platform::ShowMessage(platform::PathAsText(shpPath) + " " + core::ResourceString("is Not a Point File"));
+        platform::ShowMessage(platform::PathInMessage(shpPath) + " " + core::ResourceString("is Not a Point File"));
         return false;
     }
     PointSetTable[1].SetName = core::FileNameAsText(shpPath);
@@ -218,7 +218,8 @@ bool SavePoiSet(PoiSaveRequest& r)
     try {
         std::error_code ec;
         fs::create_directories(folder, ec);
-        if (ec) throw FileWriteError(core::ResourceString("Cannot create folder %1", {platform::PathAsText(folder)}));
+        if (ec)
+            throw FileWriteError(core::ResourceString("Cannot create folder %1", {platform::PathInMessage(folder)}));
         if (!WritePoiShapefile(Join(folder, stem + ".shp"))) return false;
         const std::uint32_t colour = PoiSymbolColour(r.Symbol);
         if (HasFolder(r.SymbolBitmap)) {
@@ -255,7 +256,7 @@ bool ChangePoiPriority(const std::string& ownerFolder, const std::string& name, 
         fs::rename(Join(ownerFolder, from + ext), Join(ownerFolder, to + ext), ec);
         if (ec) {
             ShowFileError(
-                core::ResourceString("Cannot rename %1", {platform::PathAsText(Join(ownerFolder, from + ext))}));
+                core::ResourceString("Cannot rename %1", {platform::PathInMessage(Join(ownerFolder, from + ext))}));
             return false;
         }
     }

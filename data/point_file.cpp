@@ -172,7 +172,7 @@ bool ReadIntoSet(int set, const std::string& path, bool redraw, Source source)
         s.MarkerShape = header.Int(6, 0);
     }
     s.SetName = name;
-    s.SetFile = core::Truncated(path, PointSetFileLength);
+    s.SetFile = path;
     chain.MoveToSet(set);
     FinishSetLoad(set, redraw);
     return true;
@@ -203,7 +203,7 @@ bool WritePointFile(int set, const std::string& fileName)
     }
     data::StoreStatus().ProcessMessages();
     if (!WritePoints(path, set, nullptr)) return false;
-    s.SetFile = core::Truncated(path, PointSetFileLength);
+    s.SetFile = path;
     if (set == 1) data::SetPointFileSaved(true);
     return true;
 }

@@ -28,14 +28,13 @@ struct PointRecord {
 
 inline constexpr int PointSetCount = 75;
 inline constexpr int MapPointSetCount = 50;
-inline constexpr int PointSetFileLength = 128;
 
 struct TPointSet {
     PointRecord* Head = nullptr;
     PointRecord* Tail = nullptr;
     int PointCount = 0;
     std::string SetName;
-    std::string SetFile;  // at most 128 characters
+    std::string SetFile;  // the whole path, as TTrackSlot::TrackFile
     bool SetShown = false;
     int FontColor = 255;
     int FillColor = 0xFFFFFF;

@@ -97,7 +97,7 @@ int ImportShapefile(const std::string& path, ShapefileImportChoice& choice)
     int type = 0;
     std::vector<ShapeRecordPoint> records;
     if (!ParseShapefilePoints(bytes, type, records) || !IsPointShapeType(type)) {
-        platform::ShowMessage(platform::PathAsText(path) + " " + core::ResourceString("is Not a Point File"));
+        platform::ShowMessage(platform::PathInMessage(path) + " " + core::ResourceString("is Not a Point File"));
         return 0;
     }
     if (!choice.OptionsAccepted) {

@@ -174,14 +174,14 @@ int ImportShapeFile(const std::string& path, const ShapeTrackChoice& choice)
     const std::string index = Companion(path, ".shx");
     if (!core::FileExists(index)) {
         platform::ShowMessage(core::ResourceString("The %1 file does not exist.\n\nThe Shape file cannot be processed.",
-                                                   {platform::PathAsText(index)}));
+                                                   {platform::PathInMessage(index)}));
         return 0;
     }
     std::string shp, shx;
     if (!ReadDataFileOrReport(path, shp) || !ReadDataFileOrReport(index, shx)) return 0;
     const int type = ShapeFileType(shp);
     if (!IsPolyLineShapeType(type) && !IsPolygonShapeType(type)) {
-        platform::ShowMessage(platform::PathAsText(path) + " " +
+        platform::ShowMessage(platform::PathInMessage(path) + " " +
                               core::ResourceString("is Not a PolyLine or Polygon File"));
         return 0;
     }

@@ -51,10 +51,10 @@ struct DbfCloser {
 [[noreturn]] void FailTable(const std::string& dbfPath)
 {
     const int error = errno;
-    throw FileWriteError(
-        error != 0 ? core::ResourceString("Cannot write file %1: %2",
-                                          {platform::PathAsText(dbfPath), platform::SystemReason(error)})
-                   : core::ResourceString("Cannot write file %1", {platform::PathAsText(dbfPath)}));
+    throw FileWriteError(error != 0
+                             ? core::ResourceString("Cannot write file %1: %2",
+                                                    {platform::PathInMessage(dbfPath), platform::SystemReason(error)})
+                             : core::ResourceString("Cannot write file %1", {platform::PathInMessage(dbfPath)}));
 }
 
 }  // namespace
@@ -166,9 +166,9 @@ struct ShapefileWriter::Impl {
         }
         for (AtomicFileWriter* f : {&shp_, &shx_, &dbfFile_}) f->Prepare();
         if (::unlink(shp_.TargetPath().c_str()) != 0 && errno != ENOENT)
-            throw FileWriteError(core::ResourceString(
-                "Cannot replace file %1: %2",
-                {platform::PathAsText(shp_.TargetPath()), platform::SystemReason(errno)}));
+            throw FileWriteError(
+                core::ResourceString("Cannot replace file %1: %2",
+                                     {platform::PathInMessage(shp_.TargetPath()), platform::SystemReason(errno)}));
         SyncFolderOf(shp_.TargetPath());
         for (AtomicFileWriter* f : {&dbfFile_, &shx_, &shp_}) f->Commit();
     }

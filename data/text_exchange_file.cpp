@@ -606,7 +606,7 @@ void ImportTrackFromTextFile()
     const int datum = geodesy::FindDatumIndex(TextFileState().TextFileDatumName);
     const TextParse parsed = ParseTextFile(bytes, true, datum, platform::GetClock().UtcNow());
     if (parsed.Points.empty()) {
-        ShowFileError(core::ResourceString("No track points found in %1", {platform::PathAsText(path)}));
+        ShowFileError(core::ResourceString("No track points found in %1", {platform::PathInMessage(path)}));
         return;
     }
     InstallParsedTrack(1, parsed.Points, datum, TrackNameFromPath(path), LoadedTrackState::Changed);

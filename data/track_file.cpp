@@ -324,7 +324,7 @@ bool WriteTrackFile(int track, const std::string& fileName)
     data::StoreStatus().ProcessMessages();
     if (chosen && core::ExtractFileDir(path) != previousFolder) core::SetDataFileFolder(core::ExtractFileDir(path));
     if (!WritePoints(path, track, TrackFileHeader21, nullptr)) return false;
-    s.TrackFile = core::Truncated(path, TrackFileLength);
+    s.TrackFile = path;
     if (track == 1) UpdateTrackFileButton(true);
     else s.TrackSaved = true;
     return true;
@@ -382,7 +382,7 @@ bool ReadTrackFile(int track, const std::string& fileName, bool redraw)
     ClearTrack(track, false);
     TTrackSlot& s = TrackTable[track];
     chain.MoveToTrack(track);
-    s.TrackFile = core::Truncated(path, TrackFileLength);
+    s.TrackFile = path;
     s.TrackName = core::Truncated(attributes.Name, TrackNameLength);
     s.TrackWidth = attributes.Width;
     s.TrackColor = attributes.Color;

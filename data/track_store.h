@@ -37,7 +37,6 @@ struct TTrackPointRec {
 inline constexpr int TrackCount = 75;
 inline constexpr int MapTrackCount = 50;
 inline constexpr int TrackNameLength = 35;
-inline constexpr int TrackFileLength = 128;
 inline constexpr int DefaultTrackFillColor = 0x808000;
 inline constexpr int DefaultTrackFillStyle = 2;
 
@@ -46,7 +45,7 @@ struct TTrackSlot {
     TTrackPointRec* Tail = nullptr;
     int PointCount = 0;
     std::string TrackName;  // at most 35 characters
-    std::string TrackFile;  // at most 128 characters
+    std::string TrackFile;  // the whole path: a cut one would name another file
     int TrackWidth = 2;
     int TrackColor = 0xFF0000;
     bool TrackShown = false;

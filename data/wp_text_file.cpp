@@ -236,7 +236,7 @@ void ImportWaypointTextFile()
     if (readWhole) data::StoreStatus().SetStatusText(0, core::ResourceString("Waypoints Loaded"));
     data::UpdateWaypointFileButton(false);
     data::StoreMapView().RedrawMapObjects();
-    if (!readWhole) ShowFileError(core::ResourceString("Cannot read file %1", {platform::PathAsText(path)}));
+    if (!readWhole) ShowFileError(core::ResourceString("Cannot read file %1", {platform::PathInMessage(path)}));
 }
 
 void WriteWaypointTextFile(bool /*ask*/)
@@ -311,7 +311,7 @@ void ImportTrackTextFile()
     data::StoreMapView().RepaintMap();
     if (readWhole) data::StoreStatus().SetStatusText(0, core::ResourceString("Track Points Loaded"));
     data::StoreMapView().RedrawMapObjects();
-    if (!readWhole) ShowFileError(core::ResourceString("Cannot read file %1", {platform::PathAsText(path)}));
+    if (!readWhole) ShowFileError(core::ResourceString("Cannot read file %1", {platform::PathInMessage(path)}));
 }
 
 void WriteTrackTextFile(bool /*ask*/)

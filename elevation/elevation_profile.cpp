@@ -88,7 +88,7 @@ ProfileResult MakeElevationProfile(const ProfileRequest& request,
     const std::string name =
         core::ResourceString("Elevation profile - %1 %2", {data::FormatTrackDate(shown), data::FormatTrackTime(shown)});
     slot.TrackName = name.substr(0, data::TrackNameLength);
-    slot.TrackFile = name.substr(0, data::TrackFileLength);
+    slot.TrackFile = name;
     slot.TrackSaved = false;
     data::TrackHooks().UpdateTrackRow(track);
     return ProfileResult::Done;

@@ -116,7 +116,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (const std::string& key : KeyNames(input, section)) {
             Check(doc.ValueExists(section, key));
             const std::string value = doc.ReadString(section, key, "\x01");
-            Check(value.size() <= 1023);
             const int a = doc.ReadInteger(section, key, 7), b = doc.ReadInteger(section, key, 8);
             long long decimal = 0;
             if (PlainDecimal(value, decimal)) {

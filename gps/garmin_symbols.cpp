@@ -335,7 +335,8 @@ std::optional<std::vector<std::string>> LinesWithoutSet(const std::string& path,
     std::string bytes;
     switch (platform::ReadFileForRewrite(path, bytes)) {
     case platform::FileRead::Missing: return std::nullopt;
-    case platform::FileRead::Failed: throw std::runtime_error(core::ResourceString("Cannot open file %1", {platform::PathAsText(path)}));
+    case platform::FileRead::Failed:
+        throw std::runtime_error(core::ResourceString("Cannot open file %1", {platform::PathInMessage(path)}));
     case platform::FileRead::Whole: break;
     }
     std::vector<std::string> lines;

@@ -172,7 +172,7 @@ bool RunImportPlugin(int slot, const std::string& fileName, Bitmap& bitmap, bool
     if (picture && release)
         release(picture);
     if (loaded.Empty()) {
-        platform::MessageDlg(core::ResourceString("Error Loading Image  %1", {platform::PathAsText(plugin.library)}),
+        platform::MessageDlg(core::ResourceString("Error Loading Image  %1", {platform::PathInMessage(plugin.library)}),
                              platform::MsgDlgType::Error, platform::mbOK);
         image.loaded = false;
         return false;
@@ -228,7 +228,7 @@ bool LoadMapImage(const std::string& imageFileName, bool loadOverview, int newMa
             }
         } else {
             host->SetStatusText(
-                core::ResourceString("Loading Image %1", {platform::PathAsText(core::ExtractFileName(fileName))}));
+                core::ResourceString("Loading Image %1", {platform::PathInMessage(core::ExtractFileName(fileName))}));
             Bitmap plugin;
             if (LoadImageViaImportDll(fileName, plugin, false)) {
                 image.bitmap = std::move(plugin);

@@ -130,7 +130,7 @@ int ImportEcwFile(const std::string& fileName, const std::string& mapFolder)
     images::ImageFileInfo info;
     const bool read = images::CreateImageReader(".ECW")->ReadFileInfo(image, info);
     if (read && info.projection == "LOCAL") {
-        platform::ShowMessage(platform::PathAsText(core::ExtractFileName(image)) + "\r\n\r\n" +
+        platform::ShowMessage(platform::PathInMessage(core::ExtractFileName(image)) + "\r\n\r\n" +
                               core::ResourceString("The georeferencing in this map specifies the map projection as "
                                                    "\"LOCAL\" which is not a true projection and cannot be imported "
                                                    "using the ECW Import option, use the DRG Import option instead."));

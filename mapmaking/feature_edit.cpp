@@ -158,7 +158,7 @@ RegionLookup FindFeatureRegion(FeatureEditState& state, const FeatureListRow& ro
     std::vector<LibraryLine> lines;
     const std::string library = ResolveMapCreatePath(state, state.MapCreateFolder + "\\res\\" + row.libraryFile);
     if (!ReadLibraryLines(library, lines)) {
-        platform::MessageDlg(core::ResourceString("Cannot open file %1", {platform::PathAsText(library)}),
+        platform::MessageDlg(core::ResourceString("Cannot open file %1", {platform::PathInMessage(library)}),
                              platform::MsgDlgType::Error, platform::mbOK);
         return RegionLookup::LibraryUnreadable;
     }

@@ -164,7 +164,7 @@ MapSetImportCounts RunMapSetImport(const MapSetImportMember& member, const std::
     if (!core::IsBlank(walk.mapFolder)) fs::create_directories(walk.mapFolder, error);
     if (core::IsBlank(walk.mapFolder) || !fs::is_directory(walk.mapFolder, error)) {
         platform::MessageDlg(
-            core::ResourceString("Unable to create directory") + " " + platform::PathAsText(walk.mapFolder),
+            core::ResourceString("Unable to create directory") + " " + platform::PathInMessage(walk.mapFolder),
             platform::MsgDlgType::Error, platform::mbOK);
         return {};
     }

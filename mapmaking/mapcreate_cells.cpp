@@ -92,10 +92,10 @@ bool FetchBlock(const FeatureEditState& state, const CellSource& source, int row
     if (status == CellReadStatus::TooLarge)
         platform::ShowMessage(
             core::ResourceString("The data of cell %1 of %2 does not fit the Memory Buffer and was skipped",
-                                 {CellText(row, col), platform::PathAsText(source.file)}));
+                                 {CellText(row, col), platform::PathInMessage(source.file)}));
     else if (status == CellReadStatus::Damaged)
         platform::ShowMessage(core::ResourceString("The index of %1 does not fit the file; cell %2 was skipped",
-                                                   {platform::PathAsText(source.file), CellText(row, col)}));
+                                                   {platform::PathInMessage(source.file), CellText(row, col)}));
     return status == CellReadStatus::Read;
 }
 
@@ -255,11 +255,11 @@ bool WriteCellBlock(const CellSource& source, int row, int col, const std::vecto
         case RewriteStep::Done:
             return true;
         case RewriteStep::CannotOpen:
-            platform::ShowMessage(core::ResourceString("Cannot open file %1", {platform::PathAsText(outcome.file)}));
+            platform::ShowMessage(core::ResourceString("Cannot open file %1", {platform::PathInMessage(outcome.file)}));
             break;
         case RewriteStep::Damaged:
-            platform::ShowMessage(
-                core::ResourceString("The index of %1 does not fit the file; it was not changed", {platform::PathAsText(outcome.file)}));
+            platform::ShowMessage(core::ResourceString("The index of %1 does not fit the file; it was not changed",
+                                                       {platform::PathInMessage(outcome.file)}));
             break;
         case RewriteStep::WriteBackup:
         case RewriteStep::WriteFile:

@@ -382,7 +382,7 @@ int ImportCalFile(const std::string& calFileName, const std::string& mapFolder)
     // The points, the calibration and the writing are guarded: a failure is reported for
     // this file only.
     const auto failed = [&calFileName] {
-        platform::ShowMessage(platform::PathAsText(calFileName) + "\r\n\r\n" +
+        platform::ShowMessage(platform::PathInMessage(calFileName) + "\r\n\r\n" +
                               core::ResourceString("This CAL file generated an error - it may be faulty or in an "
                                                    "unsupported format."));
         return MapSetFileNotImported;

@@ -432,7 +432,7 @@ void IndexMapFolder(const FolderBlock& block, FolderIndexLines& index, DatumName
     const std::string indexFile = index.systemFiles + "/" + indexName;
     if (IndexIsCurrent(indexFile, block.folder, *block.checksum)) return;
     data::StoreStatus().SetStatusText(0, core::ResourceString("Indexing Maps") + " - " +
-                                             platform::PathAsText(fs::path(block.folder).filename().string()));
+                                             platform::PathInMessage(fs::path(block.folder).filename().string()));
     data::StoreStatus().ProcessMessages();
     std::string out;
     AppendLine(out, IndexHeader);
@@ -700,7 +700,7 @@ void UpdateMapSearchIndex(const std::string& programFolder, const std::string& r
 
     FolderIndex loaded;
     if (!LoadFolderIndex(indexPath, loaded)) {
-        state.IndexWriteError = core::ResourceString("Cannot open file %1", {platform::PathAsText(indexPath)});
+        state.IndexWriteError = core::ResourceString("Cannot open file %1", {platform::PathInMessage(indexPath)});
         ReportIndexWriteError();
         return;
     }

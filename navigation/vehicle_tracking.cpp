@@ -139,7 +139,7 @@ bool ReadVehicleFrom(const platform::ProfileDocument& doc, const std::string& se
     v.DateTime = core::TextToFloat(doc.ReadString(section, "DateTime", "0"));
     v.Comment = SingleLineText(doc.ReadString(section, "Comment", "")).substr(0, VehicleCommentLength);
     if (v.TrackIt) {
-        v.SymbolFileName = doc.ReadString(section, "Symbol", DefaultVehicleSymbol).substr(0, VehicleSymbolNameLength);
+        v.SymbolFileName = doc.ReadString(section, "Symbol", DefaultVehicleSymbol);
         v.HasSymbol = true;
     }
     return true;
@@ -221,7 +221,7 @@ public:
     {
         if (!IsSlot(slot)) return;
         TMultiTrackVehicleRec& v = Vehicle(slot);
-        v.SymbolFileName = file.substr(0, VehicleSymbolNameLength);
+        v.SymbolFileName = file;
         v.CaptionRed = true;
         UpdateMultiTrackSymbol(slot);
     }
@@ -360,8 +360,7 @@ bool UpdateVehicle(const std::string& report)
     const std::string field = core::GetTabField(report, 1, "-");
     const std::string id = SafeVehicleId(field.empty() ? "-" : field);
     const std::string name = SingleLineText(core::GetTabField(report, 2, "----")).substr(0, VehicleNameLength);
-    const std::string symbol =
-        SingleLineText(core::GetTabField(report, 3, DefaultVehicleSymbol)).substr(0, VehicleSymbolNameLength);
+    const std::string symbol = SingleLineText(core::GetTabField(report, 3, DefaultVehicleSymbol));
     double lat = core::GetTabFloat(report, 4, 0), lon = core::GetTabFloat(report, 5, 0);
     const double speed = core::GetTabFloat(report, 6, core::Unknown),
                  heading = core::GetTabFloat(report, 7, core::Unknown);

@@ -18,7 +18,6 @@ inline constexpr int VehicleSlots = 75;
 inline constexpr std::size_t VehicleIdLength = 10;
 inline constexpr std::size_t VehicleNameLength = 35;
 inline constexpr std::size_t VehicleCommentLength = 80;
-inline constexpr std::size_t VehicleSymbolNameLength = 30;
 inline constexpr const char* DefaultVehicleSymbol = "default.bmp";
 
 struct TMultiTrackVehicleRec {
@@ -31,7 +30,7 @@ struct TMultiTrackVehicleRec {
     double DateTime = 0;  // of the last report, local time
     bool TrackIt = true;  // the vehicle has a symbol and is logged
     bool HasSymbol = false;
-    std::string SymbolFileName;  // bitmap in the "multitrack" folder
+    std::string SymbolFileName;  // bitmap in the "multitrack" folder, its whole name
     bool CaptionRed = true;      // red until the first report, white afterwards
     bool Seen = false;
     int SegmentStart = 1;

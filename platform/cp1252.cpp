@@ -154,6 +154,49 @@ std::string CutPathName(const std::string& name, std::size_t maxLetters)
 
 std::string PathAsText(const std::string& path) { return IsUtf8(path) ? Utf8ToCp1252(path) : path; }
 
+std::string PathInMessage(const std::string& path)
+{
+    const bool utf8 = IsUtf8(path);
+    std::string text;
+    text.reserve(path.size());
+    for (std::size_t i = 0; i < path.size();) {
+        char32_t c = 0;
+        const std::size_t length = utf8 ? DecodeUtf8(path, i, c) : 1;
+        const int byte = utf8 ? ToCp1252(c) : static_cast<unsigned char>(path[i]);
+        if (byte == static_cast<unsigned char>(ShownLetterMark)) text += ShownLetterMark;
+        if (byte < 0)
+            text += ShownLetterMark + path.substr(i, length);
+        else
+            text += static_cast<char>(byte);
+        i += length;
+    }
+    return text;
+}
+
+std::string ShownTextToUtf8(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    std::size_t plain = 0;  // start of the text not yet converted
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != ShownLetterMark || i + 1 == text.size()) continue;
+        // The bytes after the mark that stand for one letter: a second mark, or the UTF-8 of a
+        // letter the code page lacks; after anything else the mark is plain text.
+        std::size_t kept = 0;
+        if (text[i + 1] == ShownLetterMark) {
+            kept = 1;
+        } else if (char32_t c = 0; const std::size_t length = DecodeUtf8(text, i + 1, c)) {
+            if (length > 1 && ToCp1252(c) < 0) kept = length;
+        }
+        if (kept == 0) continue;
+        out += Cp1252ToUtf8(text.substr(plain, i - plain));
+        out += text.substr(i + 1, kept);  // the mark is ASCII: its byte is its UTF-8
+        i += kept;
+        plain = i + 1;
+    }
+    return out + Cp1252ToUtf8(text.substr(plain));
+}
+
 std::string PathToFieldText(const std::string& path, const FieldWrite& write, const FieldRead& read)
 {
     std::vector<std::string> forms;

@@ -26,9 +26,20 @@ std::string CutPathName(const std::string& name, std::size_t maxLetters);
 // no other byte sequence can stand for '/', '.' or NUL.
 bool IsUtf8(const std::string& text);
 
-// A path is the file system's bytes (UTF-8), not engine text. As text shown in a message its
-// letters outside the code page become '?'; a name that is no UTF-8 is shown as it is.
+// A path is the file system's bytes (UTF-8), not engine text. As engine text that is kept
+// (a name stored in a table or a file) its letters outside the code page become '?'; a name
+// that is no UTF-8 stays as it is.
 std::string PathAsText(const std::string& path);
+
+// A path inside text that is only shown (a message, a status line, a list of facts): engine
+// text that keeps every letter. A letter the code page lacks is written as ShownLetterMark and
+// its UTF-8 bytes, a mark of the path's own as two marks; ShownTextToUtf8, which every
+// window's text goes through, gives the letters back. A name that is no UTF-8 stays as it is.
+inline constexpr char ShownLetterMark = '\x1A';
+std::string PathInMessage(const std::string& path);
+// Engine text as a window shows it, in UTF-8: Cp1252ToUtf8 with the letters that
+// PathInMessage kept. A mark followed by neither a mark nor a letter's bytes stays as it is.
+std::string ShownTextToUtf8(const std::string& text);
 
 // How a field holds a path: write turns the text form into the field's bytes, read takes
 // the field's bytes back to a path.

@@ -60,7 +60,7 @@ bool Deliver(const std::string& text)
     if (messageState.onScreen.count(text)) return false;
     if (messageState.ending && !messageState.said.insert(text).second) return false;
     if (!messageState.nobodyAnswers) return true;
-    std::fprintf(stderr, "trovim: %s\n", Cp1252ToUtf8(text).c_str());
+    std::fprintf(stderr, "trovim: %s\n", ShownTextToUtf8(text).c_str());
     std::fflush(stderr);
     return false;
 }

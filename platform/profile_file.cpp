@@ -14,8 +14,6 @@ namespace platform {
 
 namespace {
 
-constexpr std::size_t kMaxValueLength = 1023;
-
 bool IsSpace(char c) { return c == ' ' || c == '\t'; }
 
 std::string Trim(const std::string& text)
@@ -159,13 +157,13 @@ std::string ProfileDocument::ReadString(const std::string& section, const std::s
 {
     const long s = FindSection(section);
     const long k = s < 0 ? -1 : FindKey(s, key);
-    if (k < 0) return def.substr(0, kMaxValueLength);
+    if (k < 0) return def;
     std::string name, value;
     KeyValue(lines_[static_cast<std::size_t>(k)], name, value);
     // One pair of matching quotes around the value is not part of it.
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
         value = value.substr(1, value.size() - 2);
-    return value.substr(0, kMaxValueLength);
+    return value;
 }
 
 int ProfileDocument::ReadInteger(const std::string& section, const std::string& key, int def) const

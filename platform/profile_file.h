@@ -1,6 +1,7 @@
 // Profile (INI) files with the semantics of the Windows private-profile calls: sections
-// and keys with blanks, case-insensitive lookup where the first match wins, values of at
-// most 1023 characters, the file created by the first write, Windows-1252 bytes kept as
+// and keys with blanks, case-insensitive lookup where the first match wins, values read
+// whole (a path in a value is as long as the file system's: a cut one would name another
+// file), the file created by the first write, Windows-1252 bytes kept as
 // they are and CR LF line ends. Every save goes through a temporary file in the same
 // folder and a rename, so a failed save leaves the old file.
 #pragma once
@@ -36,8 +37,7 @@ public:
     static ProfileDocument FromText(const std::string& content);
 
     // The value of the first matching key of the first matching section, without blanks
-    // around it and without one pair of enclosing quotes; def when absent. At most 1023
-    // characters.
+    // around it and without one pair of enclosing quotes; def when absent.
     std::string ReadString(const std::string& section, const std::string& key,
                            const std::string& def) const;
     // "0x1F" and "$1F" are hexadecimal; a missing or non-integer value gives def.

@@ -46,6 +46,7 @@ FileDialogAnswer ScriptedDialogs::RunFileDialog(const FileDialog& dialog)
     asked.push_back({"file", dialog.Title});
     startFolders.push_back(dialog.StartFolder());
     filters.push_back(dialog.Filter);
+    presetNames.push_back(dialog.FileName);
     if (fileAnswers.empty()) return FileDialogAnswer{false, {}, dialog.FilterIndex};
     FileDialogAnswer a = fileAnswers.front();
     fileAnswers.pop_front();

@@ -34,6 +34,8 @@ public:
     std::vector<std::string> startFolders;
     // The filter of each file dialog, in order.
     std::vector<std::string> filters;
+    // The file name each file dialog offered, in order.
+    std::vector<std::string> presetNames;
 
     // Convenience: queue a file dialog that accepts the given names.
     void AcceptFile(const std::string& name, int filterIndex = 1);

@@ -566,7 +566,7 @@ void TfmMainForm::RegisterCommands()
     reg("RunImg2Kvfprogram1Click", [] {
         const CompanionCommand cmd = Img2KvfCommand(core::GetProgramFolder(), core::TheMapSession().MapImageFileName);
         if (!Desktop().StartProgram(cmd.Program, cmd.Arguments))
-            platform::ShowMessage(core::ResourceString("Unable to start") + " " + platform::PathAsText(cmd.Program));
+            platform::ShowMessage(core::ResourceString("Unable to start") + " " + platform::PathInMessage(cmd.Program));
     });
     reg("PrintDRGMaptoScale1Click", [this] {
         if (!core::TheMapSession().MapLoaded) return;

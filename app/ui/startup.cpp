@@ -488,8 +488,9 @@ namespace {
 void SayFolderUnusable(const std::string& folder, int error)
 {
     std::fprintf(stderr, "trovim: cannot use the program folder %s: %s\n", folder.c_str(), std::strerror(error));
-    platform::MessageDlg("The program cannot use its folder " + platform::PathAsText(folder) + ": " + platform::SystemReason(error),
-                         platform::MsgDlgType::Error, platform::mbOK);
+    platform::MessageDlg(
+        "The program cannot use its folder " + platform::PathInMessage(folder) + ": " + platform::SystemReason(error),
+        platform::MsgDlgType::Error, platform::mbOK);
 }
 }  // namespace
 

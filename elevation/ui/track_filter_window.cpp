@@ -177,7 +177,8 @@ void TfmTrackFilter::bLoadClick()
     KeepFolderOf(dialog.FileName);
     TrackFilterSetup s;
     if (!ReadTrackFilterSetup(dialog.FileName, s)) {
-        platform::ShowMessage(core::ResourceString("Cannot open file \"%1\"", {platform::PathAsText(dialog.FileName)}));
+        platform::ShowMessage(
+            core::ResourceString("Cannot open file \"%1\"", {platform::PathInMessage(dialog.FileName)}));
         return;
     }
     ShowSetup(s);

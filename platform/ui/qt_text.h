@@ -6,6 +6,7 @@
 
 namespace platform {
 
+// Engine text as shown: the letters of a path put in by PathInMessage come out whole.
 QString ToQString(const std::string& cp1252);
 std::string FromQString(const QString& text);
 // Text for a client of the program interface, field by field (TAB apart): engine text where

@@ -72,8 +72,9 @@ protected:
 };
 
 // A save that cannot create its file names it in the program's text: each letter of the
-// path that the code page holds as its byte there, any other as '?', never UTF-8 bytes read
-// as code-page letters.
+// path that the code page holds as its byte there, any other as the mark 0x1A and its UTF-8
+// bytes, which the message box shows as the letter; never UTF-8 bytes read as code-page
+// letters.
 TEST_F(AtomicFileTest, ASaveThatCannotCreateItsFileNamesItInLetters)
 {
     const struct {
@@ -81,7 +82,7 @@ TEST_F(AtomicFileTest, ASaveThatCannotCreateItsFileNamesItInLetters)
         const char* shown;   // in the code page
     } cases[] = {
         {"h\xC3\xB4me \xC3\xB8", "h\xF4me \xF8"},
-        {"\xD0\xB4\xD0\xBE\xD0\xBC \xC3\xB8", "??? \xF8"},
+        {"\xD0\xB4\xD0\xBE\xD0\xBC \xC3\xB8", "\x1A\xD0\xB4\x1A\xD0\xBE\x1A\xD0\xBC \xF8"},
         {"plain", "plain"},
     };
     for (const auto& c : cases) {

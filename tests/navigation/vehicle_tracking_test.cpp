@@ -103,7 +103,7 @@ TEST_F(VehicleTrackingTest, IniListIsReadInFileOrderAndWrittenBack)
 {
     WriteFile(Ini(),
               "[Bus1]\r\nID=Bus1\r\nName=City bus\r\nLat=50.5\r\nLon=10.25\r\nSpeed=12.5\r\nHeading=90.0\r\n"
-              "DateTime=45000.25\r\nComment=late\r\nTrackIt=1\r\nSymbol=bus.bmp\r\n"
+              "DateTime=45000.25\r\nComment=late\r\nTrackIt=1\r\nSymbol=city bus with the red roof, two doors.bmp\r\n"
               "[NoId]\r\nName=x\r\n"
               "[Truck]\r\nID=Truck\r\nTrackIt=0\r\n");
     navigation::StartMultiTrack();
@@ -114,7 +114,7 @@ TEST_F(VehicleTrackingTest, IniListIsReadInFileOrderAndWrittenBack)
     EXPECT_DOUBLE_EQ(bus.Lat, 50.5);
     EXPECT_DOUBLE_EQ(bus.Speed, 12.5);
     EXPECT_DOUBLE_EQ(bus.DateTime, 45000.25);
-    EXPECT_EQ(bus.SymbolFileName, "bus.bmp");
+    EXPECT_EQ(bus.SymbolFileName, "city bus with the red roof, two doors.bmp") << "a name of more than 30 letters";
     EXPECT_TRUE(bus.HasSymbol);
     EXPECT_TRUE(Vehicle(2).Id.empty());  // a section without ID is no vehicle
     EXPECT_EQ(Vehicle(3).Id, "Truck");
@@ -125,7 +125,7 @@ TEST_F(VehicleTrackingTest, IniListIsReadInFileOrderAndWrittenBack)
     navigation::StopMultiTrack();
     const platform::ProfileDocument doc = platform::ProfileDocument::Load(Ini());
     EXPECT_EQ(doc.ReadString("Bus1", "Lat", ""), "50.500000000");
-    EXPECT_EQ(doc.ReadString("Bus1", "Symbol", ""), "bus.bmp");
+    EXPECT_EQ(doc.ReadString("Bus1", "Symbol", ""), "city bus with the red roof, two doors.bmp");
     EXPECT_EQ(doc.ReadString("Truck", "Symbol", "none"), "none");
     EXPECT_EQ(doc.ReadString("Truck", "TrackIt", ""), "0");
     navigation::StartMultiTrack();

@@ -67,6 +67,39 @@ TEST(Cp1252, PathsCrossIntoTextAndFilesAndBack)
     EXPECT_EQ(platform::PathFromFileText("a\xC3"), "a\xC3\x83");
 }
 
+// A path inside a message keeps every letter to the window that shows it: the code page's
+// letters as its bytes, any other as the mark 0x1A and its UTF-8 bytes, the path's own mark
+// doubled; the text around the path is the code page's, shown in its letters.
+TEST(Cp1252, APathInAMessageIsShownInAllItsLetters)
+{
+    struct Case {
+        const char* path;
+        const char* held;  // the message's engine text
+    };
+    const Case cases[] = {
+        {"/maps/demo.png", "/maps/demo.png"},
+        {"/maps/caf\xC3\xA9 \xE2\x82\xAC.png", "/maps/caf\xE9 \x80.png"},
+        {"/\xD0\x9A\xD0\xB0/\xC3\xA9.map", "/\x1A\xD0\x9A\x1A\xD0\xB0/\xE9.map"},  // Cyrillic Ka, a
+        {"/maps/\xF0\x9F\x97\xBA", "/maps/\x1A\xF0\x9F\x97\xBA"},                  // U+1F5FA, four bytes
+        {"/a\x1A\xD0\x9A", "/a\x1A\x1A\x1A\xD0\x9A"},                              // a mark of the path's own
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(platform::PathInMessage(c.path), c.held);
+        const std::string message = "Cannot open \x93" + platform::PathInMessage(c.path) + "\x94";
+        EXPECT_EQ(platform::ShownTextToUtf8(message),
+                  std::string("Cannot open \xE2\x80\x9C") + c.path + "\xE2\x80\x9D");  // U+201C, U+201D
+    }
+    // A name that is no UTF-8 is held and shown as the code page's, as it always was.
+    EXPECT_EQ(platform::PathInMessage("/caf\xE9"), "/caf\xE9");
+    EXPECT_EQ(platform::ShownTextToUtf8("/caf\xE9"), "/caf\xC3\xA9");
+    // A mark not followed by a kept letter is text as any other: before a code-page letter,
+    // before the bytes of a letter the code page holds (which are its letters "Ã©"), at the end.
+    EXPECT_EQ(platform::ShownTextToUtf8("\x1A\xE9"), "\x1A\xC3\xA9");
+    EXPECT_EQ(platform::ShownTextToUtf8("\x1A\xC3\xA9"), "\x1A\xC3\x83\xC2\xA9");
+    EXPECT_EQ(platform::ShownTextToUtf8("a\x1A"), "a\x1A");
+}
+
 // A name in the engine's text becomes a file name in the letters the user sees: each code-page
 // byte as the character the code page gives it, in UTF-8.
 TEST(Cp1252, TextBecomesAPathInTheSameLetters)

@@ -71,10 +71,14 @@ TEST_F(ProfileFileTest, ReadsLikeThePrivateProfileCalls)
     EXPECT_EQ(ProfileFile(folder + "/none.ini").ReadInteger("A", "B", 5), 5);
 }
 
-TEST_F(ProfileFileTest, ValuesAreCutAt1023Characters)
+TEST_F(ProfileFileTest, ValuesAsLongAsAPathComeBackWhole)
 {
-    Put("[S]\r\nLong=" + std::string(2000, 'x') + "\r\n");
-    EXPECT_EQ(ProfileFile(path).ReadString("S", "Long", "").size(), 1023u);
+    // A path may run to the file system's 4095 bytes; recent lists and log names hold such.
+    std::string longPath;
+    while (longPath.size() < 4000) longPath += "/" + std::string(200, 'd');
+    Put("[S]\r\nLong=" + longPath + "\r\n");
+    EXPECT_EQ(ProfileFile(path).ReadString("S", "Long", ""), longPath);
+    EXPECT_EQ(ProfileFile(path).ReadString("S", "Missing", longPath), longPath);
 }
 
 TEST_F(ProfileFileTest, WritesKeepTheRestOfTheFile)

@@ -102,7 +102,7 @@ TfmMfProperties::TfmMfProperties(QWidget* parent) : QDialog(parent), ui(std::mak
     });
     if (core::TheProgramFiles().LanguageCode == "DUT") ui->bDefault->setFont(QFont("Arial Narrow"));
     connect(ui->bDefault, &QPushButton::clicked, this, [this] {
-        core::TheSettings().DefaultFeatureSymbol = symbol_.substr(0, 30);
+        core::TheSettings().DefaultFeatureSymbol = symbol_;
         core::WriteSetting(core::keys::DefaultFeatureSymbol, core::TheSettings().DefaultFeatureSymbol);
     });
     connect(ui->bSave, &QPushButton::clicked, this, &TfmMfProperties::bSaveClick);
@@ -191,7 +191,7 @@ void TfmMfProperties::bSymbolClick()
 {
     windows::TfmSelectSymbol picker(this);
     picker.Execute();
-    if (!picker.Result.empty()) symbol_ = platform::PathToFileText(picker.Result).substr(0, 30);
+    if (!picker.Result.empty()) symbol_ = platform::PathToFileText(picker.Result);
     if (!symbol_.empty()) ShowSymbol();
 }
 

@@ -395,11 +395,11 @@ bool TfmNameSearch::SetCurrentPlacePosition(double lat, double lon)
     try {
         written = data::SetPlacePosition(path_, index, lat, lon);
     } catch (const data::EXBaseException& e) {
-        platform::ShowMessage(platform::PathAsText(path_) + ": " + e.what());
+        platform::ShowMessage(platform::PathInMessage(path_) + ": " + e.what());
         return false;
     }
     if (!written) {
-        platform::ShowMessage(core::ResourceString("Cannot write to %1", {platform::PathAsText(path_)}));
+        platform::ShowMessage(core::ResourceString("Cannot write to %1", {platform::PathInMessage(path_)}));
         return false;
     }
     records_[std::size_t(index)].Lat = lat, records_[std::size_t(index)].Lon = lon;

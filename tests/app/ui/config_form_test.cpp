@@ -273,7 +273,9 @@ TEST_F(ConfigFormTest, SavedPortAndMakeTakeEffectInTheMainWindow)
     for (const std::string& path : {iniPath + ".no-device", iniPath}) {
         saveWith([&](TfmConfig& form) { form.ui->configComPort->SetText(QString::fromStdString(path)); });
         ASSERT_EQ(dialogs.Texts().size(), 1u) << path;
-        EXPECT_EQ(dialogs.Texts()[0].rfind("Com Port: " + platform::PathAsText(path) + "\r\nis not a serial device", 0), 0u)
+        EXPECT_EQ(
+            dialogs.Texts()[0].rfind("Com Port: " + platform::PathInMessage(path) + "\r\nis not a serial device", 0),
+            0u)
             << dialogs.Texts()[0];
         EXPECT_EQ(platform::ProfileDocument::Load(iniPath).ReadString("GPS Communication", "Com Port", ""), path);
         dialogs.asked.clear();

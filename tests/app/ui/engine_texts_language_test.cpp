@@ -99,7 +99,7 @@ TEST_F(EngineTextsInTheLanguage, Pcx5TrackWithoutPoints)
     dialogs.AcceptFile(path);
     ASSERT_TRUE(core::RunCommand("GetTrackfromGRMFile1Click"));
     ASSERT_FALSE(dialogs.Texts().empty());
-    EXPECT_EQ(dialogs.Texts().back(), Pseudo("No track points found") + ": " + platform::PathAsText(path));
+    EXPECT_EQ(dialogs.Texts().back(), Pseudo("No track points found") + ": " + platform::PathInMessage(path));
 }
 
 // The replay window's distance read-out in each distance unit.
@@ -155,14 +155,15 @@ TEST_F(EngineTextsInTheLanguage, FilesThatCannotBeWrittenOrCopied)
     QFile::setPermissions(settings, permissions);
     navigation::ProgramInterface().SendApiReply = nullptr;
     ASSERT_FALSE(dialogs.Texts().empty());
-    EXPECT_EQ(dialogs.Texts().back(), Pseudo("Unable to write to %1", platform::PathAsText(core::SettingsFilePath())));
+    EXPECT_EQ(dialogs.Texts().back(),
+              Pseudo("Unable to write to %1", platform::PathInMessage(core::SettingsFilePath())));
 
     const std::string missing = Path("missing.bmp");
     try {
         core::CopyFileLZ(missing, Path("copy.bmp"));
         ADD_FAILURE() << "a missing file was copied";
     } catch (const std::runtime_error& e) {
-        EXPECT_EQ(e.what(), Pseudo("Error while copying file %1", platform::PathAsText(missing)));
+        EXPECT_EQ(e.what(), Pseudo("Error while copying file %1", platform::PathInMessage(missing)));
     }
 }
 

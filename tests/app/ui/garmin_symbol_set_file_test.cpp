@@ -70,7 +70,7 @@ TEST_F(GarminSymbolSetFileTest, AnUnreadableSetFileStopsSaveAndDeleteWithAMessag
             creator.ui->cNewName->setText("Walk");
             creator.ui->bSaveSet->click();
         });
-        const std::string message = "Cannot open file " + platform::PathAsText(sets);
+        const std::string message = "Cannot open file " + platform::PathInMessage(sets);
         EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{message, message}));
         EXPECT_TRUE(fs::is_symlink(sets)) << "the file was replaced";
         EXPECT_EQ(fs::read_symlink(sets), target);

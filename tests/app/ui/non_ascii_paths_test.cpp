@@ -8,13 +8,14 @@
 #include "data/object_tables.h"
 #include "data/track_store.h"
 #include "platform/program_folder.h"
+#include "platform/ui/qt_dialogs.h"
 #include "tests/support/event_waits.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/program_fixture.h"
-#include "tests/support/shown_path.h"
 
 #include <QAction>
 #include <QMenu>
+#include <QMessageBox>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -211,31 +212,80 @@ TEST_F(NonAsciiPaths, TheImageConverterStartsWithTheImagesPath)
     EXPECT_EQ(ReadBytes(log), "[/fn=" + folder + "/café ø.png]\n");
 }
 
-// Messages name a file in letters: a save into a folder that is not there, and the question
-// before the track log file is removed.
-TEST_F(NonAsciiPaths, MessagesNameFilesInLetters)
+// The program's message boxes as the user sees them: each box's text is read off the real
+// box, which is then closed (a question so answers Cancel); file dialogs are answered by the
+// script.
+class RealMessageBoxes final : public platform::DialogService {
+public:
+    explicit RealMessageBoxes(platform::ScriptedDialogs& script) : script_(script) { platform::InstallDialogs(this); }
+    ~RealMessageBoxes() override { platform::InstallDialogs(&script_); }
+    RealMessageBoxes(const RealMessageBoxes&) = delete;
+    RealMessageBoxes& operator=(const RealMessageBoxes&) = delete;
+
+    platform::ModalResult MessageDlg(const std::string& text, platform::MsgDlgType type, unsigned buttons,
+                                     const std::string& caption) override
+    {
+        ReadNextBox();
+        return qt_.MessageDlg(text, type, buttons, caption);
+    }
+    void ShowMessage(const std::string& text) override
+    {
+        ReadNextBox();
+        qt_.ShowMessage(text);
+    }
+    platform::FileDialogAnswer RunFileDialog(const platform::FileDialog& dialog) override
+    {
+        return script_.RunFileDialog(dialog);
+    }
+    bool SelectFolder(const std::string& title, std::string& folder) override
+    {
+        return script_.SelectFolder(title, folder);
+    }
+    bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) override
+    {
+        return script_.InputQuery(caption, prompt, value);
+    }
+
+    std::vector<QString> shown;
+
+private:
+    void ReadNextBox()
+    {
+        QTimer::singleShot(0, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            shown.push_back(box->text());
+            box->reject();
+        });
+    }
+
+    platform::ScriptedDialogs& script_;
+    platform::QtDialogs qt_;
+};
+
+// Message boxes name a file in its letters, also those the code page lacks: a save into a
+// folder that is not there, and the question before the track log file is removed.
+TEST_F(NonAsciiPaths, MessageBoxesNameFilesInTheirLetters)
 {
     for (const std::string& home : {folder + "/hôme ø", folder + "/дом é"}) {
         SCOPED_TRACE(home);
-        dialogs.asked.clear();
+        RealMessageBoxes boxes(dialogs);
         const std::string waypoints = home + "/missing/w.wpt";
         dialogs.AcceptFile(waypoints);
         ASSERT_TRUE(core::RunCommand("SaveWayPoints1Click"));
-        ASSERT_EQ(dialogs.Texts().size(), 2u) << testing::PrintToString(dialogs.Texts());  // the dialog, the failure
-        EXPECT_EQ(dialogs.Texts()[1].rfind("Cannot create file " + testsupport::ShownInMessage(waypoints) + ": ", 0),
-                  0u)
-            << dialogs.Texts()[1];
 
         const std::string trackLog = home + "/track log.plt";
         core::TheProgramFiles().AutoTrackLogFileName = trackLog;
         std::filesystem::create_directories(home);
         WriteBytes(trackLog, "kept");
-        dialogs.messageAnswers.push_back(platform::ModalResult::No);
         ASSERT_TRUE(core::RunCommand("ClearTrackLogFile1Click"));
-        ASSERT_EQ(dialogs.Texts().size(), 3u);
-        EXPECT_TRUE(dialogs.Texts()[2].ends_with("\r\n\r\n" + testsupport::ShownInMessage(trackLog)))
-            << dialogs.Texts()[2];
         EXPECT_EQ(ReadBytes(trackLog), "kept");
+
+        ASSERT_EQ(boxes.shown.size(), 2u);
+        EXPECT_TRUE(boxes.shown[0].startsWith("Cannot create file " + QString::fromStdString(waypoints) + ": "))
+            << boxes.shown[0].toStdString();
+        EXPECT_TRUE(boxes.shown[1].endsWith("\r\n\r\n" + QString::fromStdString(trackLog)))
+            << boxes.shown[1].toStdString();
     }
 }
 

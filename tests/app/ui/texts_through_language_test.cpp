@@ -129,7 +129,7 @@ TEST_F(TextsThroughLanguage, MessagesComeInTheLanguage)
     ASSERT_TRUE(core::RunCommand("FromIGCTrackFiles1Click"));
     const std::vector<std::string> texts = dialogs.Texts();
     ASSERT_FALSE(texts.empty());
-    EXPECT_EQ(texts.back(), "[No track fixes found in " + platform::PathAsText(igc) + "]");
+    EXPECT_EQ(texts.back(), "[No track fixes found in " + platform::PathInMessage(igc) + "]");
 }
 
 }  // namespace

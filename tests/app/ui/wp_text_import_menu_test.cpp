@@ -48,7 +48,7 @@ TEST_F(WpTextImportMenu, TrackStaysUntilAReadableFileReplacesIt)
     };
     const Case cases[] = {
         {"cancelled dialog", "", 2, "Import Text File"},
-        {"missing file", Path("none.txt"), 2, "Cannot open file " + platform::PathAsText(Path("none.txt"))},
+        {"missing file", Path("none.txt"), 2, "Cannot open file " + platform::PathInMessage(Path("none.txt"))},
         {"readable file", good, 1, "Import Text File"},
     };
     for (const Case& c : cases) {
@@ -76,7 +76,7 @@ TEST_F(WpTextImportMenu, WaypointsStayWhenTheFileCannotBeRead)
     dialogs.AcceptFile(Path("none.txt"));
     form->Item("GetWaypointsfromTextFile1")->trigger();
     ASSERT_FALSE(dialogs.Texts().empty());
-    EXPECT_EQ(dialogs.Texts().back(), "Cannot open file " + platform::PathAsText(Path("none.txt")));
+    EXPECT_EQ(dialogs.Texts().back(), "Cannot open file " + platform::PathInMessage(Path("none.txt")));
     EXPECT_EQ(data::WaypointTable[1].Name, "CAMP");
     EXPECT_NE(form->StatusText(0), "Waypoints Loaded");
 }
