@@ -5,6 +5,7 @@
 #include "core/globals.h"
 #include "core/ui/form_registry.h"
 #include "data/object_tables.h"
+#include "data/point_sets.h"
 #include "data/track_store.h"
 #include "mapmaking/ui/folder_edit.h"
 #include "mapmaking/ui/map_set_import_window.h"
