@@ -171,8 +171,8 @@ TEST_F(FindMapWindowTest, StopKeepsTheMapsFoundSoFar)
 {
     maps.Write("a.map", GoldenMap());
     maps.Write("Sub/b.map", GoldenMap());
-    mapview::UpdateMapSearchIndex(core::TheProgramFiles().ProgramFolder, core::TheProgramFiles().MapFilePath,
-                                  true);  // the window's scan then pauses
+    mapview::UpdateMapSearchIndex(core::TheProgramFiles().ProgramFolder, core::TheProgramFiles().MapFilePath, true,
+                                  mapview::IndexRequest::User);  // the window's scan then pauses
     StopPresser presser;
     presser.stop = window.bStop;
     data::InstallStoreStatusHooks(&presser);
