@@ -168,7 +168,8 @@ void ReindexMapFilesCommand()
 {
     DeleteMapIndexFiles(core::TheProgramFiles().ProgramFolder);
     mapview::MarkMapIndexOutOfDate();
-    mapview::UpdateMapSearchIndex(core::TheProgramFiles().ProgramFolder, core::TheProgramFiles().MapFilePath, true);
+    mapview::UpdateMapSearchIndex(core::TheProgramFiles().ProgramFolder, core::TheProgramFiles().MapFilePath, true,
+                                  mapview::IndexRequest::User);
 }
 
 void FindMapModePosition(const std::string& mode, int hOffset, int vOffset, int width, int height, double& lat,

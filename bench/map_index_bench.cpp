@@ -57,7 +57,7 @@ void Rebuild()
 {
     fs::remove_all(Root() / "prog" / "System Files");
     mapview::MarkMapIndexOutOfDate();
-    mapview::UpdateMapSearchIndex(Program(), MapsFolder(), true);
+    mapview::UpdateMapSearchIndex(Program(), MapsFolder(), true, mapview::IndexRequest::Program);
 }
 
 void BM_MapIndexBuild(benchmark::State& state)
@@ -91,7 +91,7 @@ void BM_MapIndexRescan(benchmark::State& state)
     for (auto _ : state) {
         mapview::MarkMapIndexOutOfDate();
         const auto t0 = Clock::now();
-        mapview::UpdateMapSearchIndex(Program(), MapsFolder(), true);
+        mapview::UpdateMapSearchIndex(Program(), MapsFolder(), true, mapview::IndexRequest::Program);
         const auto t1 = Clock::now();
         long long sum = 0;
         for (const fs::directory_entry& e : fs::recursive_directory_iterator(MapsFolder())) {

@@ -713,7 +713,8 @@ bool ReadMapFileText(const std::string& text, const std::string& mapFilePath, co
         if (failure) *failure = e.what();
     }
     FinishMapRead();
-    MapShellHooks().AddRecentMapFile(mapFilePath);
+    // A map that stopped at a damaged line gives way to the blank map: it is no map to reopen.
+    if (ok) MapShellHooks().AddRecentMapFile(mapFilePath);
     data::RefreshMapFeatureControls();
     data::StoreOverview().RefreshOverview();
     data::StoreSimulator().SimGpsRefresh();

@@ -121,7 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         case 1:
             if (!WriteFuzzFile(mapFile, file)) return 0;
-            mapview::UpdateMapSearchIndex(folder, maps, false);
+            mapview::UpdateMapSearchIndex(folder, maps, false, mapview::IndexRequest::Program);
             SearchEveryWay(folder, maps);
             break;
         default: {
@@ -131,7 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (!WriteFuzzFile(mapview::MapFolderIndexFile(folder), index)) return 0;
             mapview::PruneMapFolderIndex(folder);
             ExpectOnlyOwnIndexFiles(folder);
-            mapview::UpdateMapSearchIndex(folder, maps, true);
+            mapview::UpdateMapSearchIndex(folder, maps, true, mapview::IndexRequest::Program);
             ExpectOnlyOwnIndexFiles(folder);
             SearchEveryWay(folder, maps);
             break;

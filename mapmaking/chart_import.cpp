@@ -349,7 +349,8 @@ FolderImportCounts ImportChartFolder(const std::string& chartFolderIn, const std
     std::error_code error;
     if (!mapFolder.empty()) std::filesystem::create_directories(mapFolder, error);
     std::vector<std::string> charts[2];
-    for (const auto& entry : std::filesystem::directory_iterator(chartFolder.empty() ? "/" : chartFolder, error)) {
+    std::vector<std::string> unread;
+    for (const auto& entry : ImportFolderEntries(chartFolder.empty() ? "/" : chartFolder, unread)) {
         if (entry.is_directory(error)) continue;
         const std::string name = entry.path().filename().string();
         const std::string extension = core::UpperCaseText(entry.path().extension().string());
@@ -377,7 +378,7 @@ FolderImportCounts ImportChartFolder(const std::string& chartFolderIn, const std
     if (counts.imported == 0 && counts.notImported > 0)
         text += "\r\n" + std::to_string(counts.notImported) + " " +
                 core::ResourceString("Charts were NOT Imported successfully");
-    platform::MessageDlg(text, platform::MsgDlgType::Information, platform::mbOK);
+    platform::MessageDlg(WithUnreadFolders(text, unread), platform::MsgDlgType::Information, platform::mbOK);
     return counts;
 }
 

@@ -569,15 +569,12 @@ struct FolderWalk {
     std::string imageFolder, mapFolder;
     bool useGeoTiff = true;
     FolderImportCounts counts;
+    std::vector<std::string> unread;  // the folders that could not be listed
 
     bool Scan(const std::string& sub)
     {
         std::error_code error;
-        std::vector<std::filesystem::directory_entry> entries;
-        for (const auto& entry : std::filesystem::directory_iterator(imageFolder + "/" + sub, error))
-            entries.push_back(entry);
-        std::sort(entries.begin(), entries.end());
-        for (const auto& entry : entries) {
+        for (const auto& entry : ImportFolderEntries(imageFolder + "/" + sub, unread)) {
             const std::string name = entry.path().filename().string();
             if (name.empty() || name[0] == '.') continue;
             if (entry.is_directory(error)) {
@@ -609,7 +606,7 @@ FolderImportCounts ImportImageFolder(const std::string& imageFolder, const std::
     ImportDefaults().DrgAskOnce = true;
     if (!CloseMapForFolderImport()) return {};
     FolderImportBusy busy;
-    FolderWalk walk{NormaliseFolder(imageFolder), MapFileFolderOrProgram(NormaliseFolder(mapFolder)), useGeoTiff, {}};
+    FolderWalk walk{NormaliseFolder(imageFolder), MapFileFolderOrProgram(NormaliseFolder(mapFolder)), useGeoTiff, {}, {}};
     std::error_code error;
     std::filesystem::create_directories(walk.mapFolder, error);
     walk.Scan("");
@@ -618,7 +615,7 @@ FolderImportCounts ImportImageFolder(const std::string& imageFolder, const std::
     if (walk.counts.imported == 0 && walk.counts.notImported > 0)
         text += "\r\n" + std::to_string(walk.counts.notImported) + " " +
                 core::ResourceString("Maps were NOT Imported successfully");
-    platform::MessageDlg(text, platform::MsgDlgType::Information, platform::mbOK);
+    platform::MessageDlg(WithUnreadFolders(text, walk.unread), platform::MsgDlgType::Information, platform::mbOK);
     return walk.counts;
 }
 

@@ -2,6 +2,7 @@
 #include "mapmaking/import_support.h"
 #include "platform/hook.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <sys/stat.h>
@@ -19,6 +20,7 @@
 #include "data/save_prompts.h"
 #include "data/track_store.h"
 #include "data/map_calibration.h"
+#include "platform/cp1252.h"
 #include "platform/dialogs.h"
 
 namespace mapmaking {
@@ -51,6 +53,30 @@ std::string ImportBaseName(const std::string& fileName)
     const std::size_t dot = base.find('.');
     if (dot != std::string::npos && dot >= 1) base.resize(dot);
     return base;
+}
+
+std::vector<std::filesystem::directory_entry> ImportFolderEntries(const std::string& folder,
+                                                                  std::vector<std::string>& unread)
+{
+    std::vector<std::filesystem::directory_entry> entries;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        entries.push_back(*it);
+    if (error) {
+        std::string shown = folder;
+        while (shown.size() > 1 && shown.back() == '/') shown.pop_back();
+        unread.push_back(shown);
+    }
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
+std::string WithUnreadFolders(const std::string& text, const std::vector<std::string>& unread)
+{
+    if (unread.empty()) return text;
+    std::string result = text + "\r\n\r\n" + core::ResourceString("These folders could not be read:");
+    for (const std::string& folder : unread) result += "\r\n" + platform::PathAsText(folder);
+    return result;
 }
 
 std::filesystem::path VolumeRoot(const std::string& path)

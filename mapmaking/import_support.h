@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace data {
 struct TCalPoint;
@@ -28,6 +29,15 @@ std::string ImportBaseName(const std::string& fileName);
 // The root of the mounted volume that holds the path's folder: the highest folder on the
 // same device; empty when the folder cannot be examined.
 std::filesystem::path VolumeRoot(const std::string& path);
+
+// A folder of an import's walk: its entries in name order, as far as it could be listed. A
+// folder that cannot be listed, or whose listing breaks off, is added to unread, so that the
+// closing count is not taken for the whole tree.
+std::vector<std::filesystem::directory_entry> ImportFolderEntries(const std::string& folder,
+                                                                  std::vector<std::string>& unread);
+// The text with a blank line and "These folders could not be read:" and one folder a line
+// under it; the text alone when there are none.
+std::string WithUnreadFolders(const std::string& text, const std::vector<std::string>& unread);
 
 // Empties the user's objects before an imported map is opened: map comments and features,
 // waypoints (forgetting their file), events, routes, tracks, point sets and the map's

@@ -62,7 +62,7 @@ std::string FindBeside(const fs::path& folder, const std::string& upperName)
 
 struct Copy {
     std::string source, destination, searchRoot;
-    int count = 0;
+    MapFolderCopy result;
 };
 
 // Where the image the line names is: beside the map, else on the volume; each path the
@@ -96,16 +96,14 @@ void CopyMapFile(Copy& copy, const fs::path& from, const std::string& to)
     // A read that failed part-way would commit a cut copy.
     if (in.bad()) throw unreadable;
     out.Commit();
-    ++copy.count;
+    ++copy.result.count;
 }
 
 void Walk(Copy& copy, const std::string& sub)
 {
     std::error_code error;
-    std::vector<fs::directory_entry> entries;
-    for (const auto& entry : fs::directory_iterator(copy.source + sub, error))
-        if (!Hidden(entry)) entries.push_back(entry);
-    for (const fs::directory_entry& entry : entries) {
+    for (const fs::directory_entry& entry : ImportFolderEntries(copy.source + sub, copy.result.unreadFolders)) {
+        if (Hidden(entry)) continue;
         const std::string name = entry.path().filename().string();
         if (entry.is_directory(error) && !entry.is_symlink(error)) {
             // The destination inside the source tree is not copied into itself.
@@ -128,29 +126,30 @@ std::string FindFileOnVolume(const std::string& folder, const std::string& name)
     return Search(folder, core::UpperCaseText(name), st.st_dev);
 }
 
-int CopyMapFolder(const std::string& source, const std::string& destination, const std::string& searchRoot)
+MapFolderCopy CopyMapFolder(const std::string& source, const std::string& destination, const std::string& searchRoot)
 {
     Copy copy{core::AddTrailingBackslash(core::RemoveTrailingBackslash(source)),
-              core::AddTrailingBackslash(core::RemoveTrailingBackslash(destination)), searchRoot};
+              core::AddTrailingBackslash(core::RemoveTrailingBackslash(destination)), searchRoot, {}};
     std::error_code error;
     fs::create_directories(copy.destination, error);
     if (!fs::is_directory(copy.destination, error))
         throw data::FileWriteError(core::ResourceString("Unable to create directory") + " " + copy.destination);
     Walk(copy, "");
-    return copy.count;
+    return copy.result;
 }
 
 int ImportKivMaps(const std::string& source, const std::string& destination)
 {
-    int count = 0;
+    MapFolderCopy copy;
     try {
-        count = CopyMapFolder(source, destination);
+        copy = CopyMapFolder(source, destination);
     } catch (const std::exception& e) {
         platform::MessageDlg(core::FailureText(e), platform::MsgDlgType::Error, platform::mbOK);
-        return count;
+        return 0;
     }
-    platform::ShowMessage(std::to_string(count) + " " + core::ResourceString("maps were imported successfully"));
-    return count;
+    platform::ShowMessage(WithUnreadFolders(
+        std::to_string(copy.count) + " " + core::ResourceString("maps were imported successfully"), copy.unreadFolders));
+    return copy.count;
 }
 
 }  // namespace mapmaking

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace mapmaking {
 
@@ -15,12 +16,17 @@ std::string FindFileOnVolume(const std::string& folder, const std::string& name)
 // Copies every file whose upper-cased name contains ".MAP" under source into the same
 // relative place under destination (created as needed), through the atomic writer, with
 // line 3 rewritten; searchRoot is where a map's image is searched when it is not beside
-// the map (empty: the root of the source's volume). The number of maps copied; throws
-// data::FileWriteError or std::runtime_error on a file that cannot be read or written.
-int CopyMapFolder(const std::string& source, const std::string& destination, const std::string& searchRoot = {});
+// the map (empty: the root of the source's volume). Throws data::FileWriteError or
+// std::runtime_error on a file that cannot be read or written.
+struct MapFolderCopy {
+    int count = 0;                           // the maps copied
+    std::vector<std::string> unreadFolders;  // the folders of the tree that could not be listed
+};
+MapFolderCopy CopyMapFolder(const std::string& source, const std::string& destination, const std::string& searchRoot = {});
 
-// The window's run: the copy, then "<count> maps were imported successfully", or the error
-// that stopped it. The number of maps copied.
+// The window's run: the copy, then "<count> maps were imported successfully" with the
+// folders that could not be read named under it, or the error that stopped it. The number
+// of maps copied.
 int ImportKivMaps(const std::string& source, const std::string& destination);
 
 }  // namespace mapmaking

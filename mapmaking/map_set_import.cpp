@@ -77,6 +77,7 @@ struct Walk {
     std::string source, mapFolder;
     fs::path skip;  // the map folder when it lies inside the source tree: never walked
     MapSetImportCounts counts;
+    std::vector<std::string> unread;  // the folders that could not be listed
 };
 
 bool SamePath(const fs::path& a, const fs::path& b)
@@ -85,22 +86,12 @@ bool SamePath(const fs::path& a, const fs::path& b)
     return !b.empty() && fs::equivalent(a, b, error);
 }
 
-// Entries of a folder by name, so that a run is repeatable; names beginning with "." are skipped.
-std::vector<fs::directory_entry> SortedEntries(const std::string& folder)
-{
-    std::vector<fs::directory_entry> entries;
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator(folder.empty() ? "/" : folder, error))
-        if (entry.path().filename().string().rfind('.', 0) != 0) entries.push_back(entry);
-    std::sort(entries.begin(), entries.end(),
-              [](const auto& a, const auto& b) { return a.path().filename() < b.path().filename(); });
-    return entries;
-}
-
 void ScanFolder(Walk& walk, const std::string& sub)
 {
-    for (const fs::directory_entry& entry : SortedEntries(walk.source + "/" + sub)) {
+    // In name order, so that a run is repeatable; names beginning with "." are skipped.
+    for (const fs::directory_entry& entry : ImportFolderEntries(walk.source + "/" + sub, walk.unread)) {
         const std::string name = entry.path().filename().string();
+        if (name.rfind('.', 0) == 0) continue;
         std::error_code error;
         // Linked folders are not followed: a link back up the tree would never end.
         if (entry.is_directory(error) && !entry.is_symlink(error)) {
@@ -123,17 +114,18 @@ void ScanFolder(Walk& walk, const std::string& sub)
     }
 }
 
-void ShowCount(int count, const char* text)
+void ShowCount(int count, const char* text, const std::vector<std::string>& unread = {})
 {
-    platform::MessageDlg(std::to_string(count) + " " + core::ResourceString(text), platform::MsgDlgType::Information,
-                         platform::mbOK);
+    platform::MessageDlg(WithUnreadFolders(std::to_string(count) + " " + core::ResourceString(text), unread),
+                         platform::MsgDlgType::Information, platform::mbOK);
 }
 
-void ReportCounts(const MapSetImportMember& member, const MapSetImportCounts& counts)
+void ReportCounts(const Walk& walk)
 {
-    ShowCount(counts.imported, "Maps were Imported successfully");
+    const MapSetImportCounts& counts = walk.counts;
+    ShowCount(counts.imported, "Maps were Imported successfully", walk.unread);
     bool second = false;
-    switch (member.notImportedMessage) {
+    switch (walk.member.notImportedMessage) {
         case NotImportedMessage::AnyNotImported:
             second = counts.notImported > 0;
             break;
@@ -159,7 +151,7 @@ MapSetImportCounts RunMapSetImport(const MapSetImportMember& member, const std::
     }
     if (!CloseMapForFolderImport()) return {};
     FolderImportBusy busy;
-    Walk walk{member, NormaliseFolder(sourceFolder), NormaliseFolder(mapFolder), {}, {}};
+    Walk walk{member, NormaliseFolder(sourceFolder), NormaliseFolder(mapFolder), {}, {}, {}};
     std::error_code error;
     if (!core::IsBlank(walk.mapFolder)) fs::create_directories(walk.mapFolder, error);
     if (core::IsBlank(walk.mapFolder) || !fs::is_directory(walk.mapFolder, error)) {
@@ -179,7 +171,7 @@ MapSetImportCounts RunMapSetImport(const MapSetImportMember& member, const std::
         return walk.counts;
     }
     walk.counts.ran = true;
-    ReportCounts(member, walk.counts);
+    ReportCounts(walk);
     return walk.counts;
 }
 

@@ -645,15 +645,16 @@ std::string MapFolderIndexFile(const std::string& programFolder)
 
 namespace {
 
-// Once for each new failure: a scan that meets the same one again says nothing.
-void ReportIndexWriteError()
+// At each request of the user; for the program's own searches once for each new failure, so
+// that a scan that meets the same one again says nothing.
+void ReportIndexWriteError(IndexRequest request)
 {
     MapIndexState& state = MapIndex();
-    if (!state.IndexWriteError.empty() && state.IndexWriteError != state.ReportedIndexWriteError) {
-        state.ReportedIndexWriteError = state.IndexWriteError;
-        platform::ShowMessage(core::ResourceString("The Map Search Index could not be saved") + "\n\n" +
-                              state.IndexWriteError);
-    }
+    if (state.IndexWriteError.empty()) return;
+    if (request == IndexRequest::Program && state.IndexWriteError == state.ReportedIndexWriteError) return;
+    state.ReportedIndexWriteError = state.IndexWriteError;
+    platform::ShowMessage(core::ResourceString("The Map Search Index could not be saved") + "\n\n" +
+                          state.IndexWriteError);
 }
 
 }  // namespace
@@ -679,7 +680,8 @@ void PruneMapFolderIndex(const std::string& programFolder)
     WriteFolderIndex(path, kept);
 }
 
-void UpdateMapSearchIndex(const std::string& programFolder, const std::string& root, bool subFolders)
+void UpdateMapSearchIndex(const std::string& programFolder, const std::string& root, bool subFolders,
+                          IndexRequest request)
 {
     MapIndexState& state = MapIndex();
     if (state.ScanRunning) return;
@@ -687,8 +689,11 @@ void UpdateMapSearchIndex(const std::string& programFolder, const std::string& r
     const std::string indexPath = MapFolderIndexFile(programFolder);
     const std::int64_t now = platform::GetClock().TickCount();
     if (core::FileExists(indexPath) && state.LastIndexUpdateTime &&
-        std::llabs(now - *state.LastIndexUpdateTime) < ScanPauseMs)
+        std::llabs(now - *state.LastIndexUpdateTime) < ScanPauseMs) {
+        // No scan within the minute: the index is as the last scan left it.
+        ReportIndexWriteError(request);
         return;
+    }
     data::StoreStatus().SetStatusText(0, core::ResourceString("Scanning Maps"));
     state.IndexWriteError.clear();
     const std::string folder = WithoutTrailingSlash(Slashes(root));
@@ -701,7 +706,7 @@ void UpdateMapSearchIndex(const std::string& programFolder, const std::string& r
     FolderIndex loaded;
     if (!LoadFolderIndex(indexPath, loaded)) {
         state.IndexWriteError = core::ResourceString("Cannot open file %1", {platform::PathInMessage(indexPath)});
-        ReportIndexWriteError();
+        ReportIndexWriteError(request);
         return;
     }
     FolderIndexLines index(programFolder, loaded);
@@ -719,7 +724,7 @@ void UpdateMapSearchIndex(const std::string& programFolder, const std::string& r
     if (index.lines != loaded || !core::FileExists(indexPath)) WriteFolderIndex(indexPath, index.lines);
     state.LastIndexUpdateTime = platform::GetClock().TickCount();
     data::StoreStatus().ProcessMessages();
-    ReportIndexWriteError();
+    ReportIndexWriteError(request);
 }
 
 std::vector<std::string> SearchMapIndex(const std::string& programFolder, const MapSearchQuery& query)

@@ -32,8 +32,9 @@ struct MapIndexState {
     bool ScanSubFolders = false;
     std::string BestMapFile{};
     double BestMapScale = NoBestMapScale;
-    // The first index write that failed in the running scan, and the last one the user was
-    // told of: a folder that cannot be written is reported once, not at every scan.
+    // The first index write that failed in the last scan, and the last one the user was told
+    // of: the program's own searches report a folder that cannot be written once, not at
+    // every scan; a search the user asked for reports it each time.
     std::string IndexWriteError{};
     std::string ReportedIndexWriteError{};
 };
@@ -50,9 +51,16 @@ void MarkMapIndexOutOfDate();
 // Files", and lines of folders that are gone (deleting their index files).
 void PruneMapFolderIndex(const std::string& programFolder);
 
+// Who wants the index brought up to date: the user (Find Map, the index map, Reindex Map
+// Files), who is told of an index that could not be written at every request, or the
+// program's own searches (the moving map's map change, the program interface), which tell
+// of each new failure once.
+enum class IndexRequest { User, Program };
+
 // Brings the index of root (and its sub-folders) up to date; at most once a minute while
-// the folder index exists.
-void UpdateMapSearchIndex(const std::string& programFolder, const std::string& root, bool subFolders);
+// the folder index exists (a request within the minute gets the last scan's failure).
+void UpdateMapSearchIndex(const std::string& programFolder, const std::string& root, bool subFolders,
+                          IndexRequest request);
 
 // One map outline for the index map window.
 struct MapPolygonRecord {

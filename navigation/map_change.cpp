@@ -38,7 +38,8 @@ std::string SearchBestMap(const MapSearchFolder& where, const std::string& loade
     mapview::MapIndexState& index = mapview::MapIndex();
     index.BestMapFile.clear();
     index.BestMapScale = mapview::NoBestMapScale;
-    mapview::UpdateMapSearchIndex(core::TheProgramFiles().ProgramFolder, where.folder, where.subFolders);
+    mapview::UpdateMapSearchIndex(core::TheProgramFiles().ProgramFolder, where.folder, where.subFolders,
+                                  mapview::IndexRequest::Program);
     mapview::MapSearchQuery query;
     query.mode = mapview::MapSearchMode::BestMap;
     query.folder = where.folder;

@@ -194,7 +194,8 @@ void TfmGetMap1::RunMapSearch(const std::string& loadedMapFile)
     }
     searchFolder_ = core::RemoveTrailingBackslash(searchFolder_);
     cSearchPath->setText(platform::PathToQString(searchFolder_));
-    mapview::UpdateMapSearchIndex(core::TheProgramFiles().ProgramFolder, searchFolder_, subFolders);
+    mapview::UpdateMapSearchIndex(core::TheProgramFiles().ProgramFolder, searchFolder_, subFolders,
+                                  mapview::IndexRequest::User);
     mapview::MapSearchQuery query;
     query.mode = mapview::MapSearchMode::ListMaps;
     query.folder = searchFolder_;

@@ -142,6 +142,63 @@ std::optional<QPoint> PlaceBesideMap(QSize size, const QWidget* self)
     return corner;
 }
 
+// The frame's place moved as little as needed to lie wholly inside the screen.
+QPoint OnScreen(const QWidget& form, QPoint place)
+{
+    const QScreen* screen = form.screen();
+    if (!screen) return place;
+    const QRect area = screen->availableGeometry();
+    const QRect frame(place, core::FrameSize(form));
+    if (frame.right() > area.right()) place.rx() -= frame.right() - area.right();
+    if (frame.bottom() > area.bottom()) place.ry() -= frame.bottom() - area.bottom();
+    place.rx() = std::max(place.x(), area.left());
+    place.ry() = std::max(place.y(), area.top());
+    return place;
+}
+
+// A window placed beside the map before the window manager framed the main window: the map's
+// place on the screen was taken from where the main window's client area stood unframed (at
+// the frame's corner, a title bar higher than it comes to stand), as happens at start-up on
+// a busy machine. Once the main window wears its frame the window is placed beside the map
+// again, unless it was moved meanwhile (a user's or the program's move stands); it is let be
+// once it hides.
+class BesideMapOnceMainFramed final : public QObject {
+public:
+    BesideMapOnceMainFramed(QWidget* form, QWidget* main, QPoint place)
+        : QObject(form), form_(form), main_(main), place_(place)
+    {
+        form->installEventFilter(this);
+        main->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (done_) return false;
+        if (watched == form_ && event->type() == QEvent::Hide) {
+            Stop();
+        } else if (watched == main_ && (event->type() == QEvent::Move || event->type() == QEvent::Paint) &&
+                   core::HasDrawnFrame(*main_)) {
+            if (core::FramePlace(*form_) == place_)
+                if (const auto beside = PlaceBesideMap(core::FrameSize(*form_), form_))
+                    core::MoveFrameTo(*form_, OnScreen(*form_, *beside));
+            Stop();
+        }
+        return false;
+    }
+
+private:
+    void Stop()
+    {
+        done_ = true;
+        deleteLater();
+    }
+
+    QWidget* form_;
+    QWidget* main_;
+    QPoint place_;
+    bool done_ = false;
+};
+
 // At the first show: controls left or above the window moved in and the window grown to
 // hold them all; then placed (in the middle of the screen, at its own place, where it
 // last closed, or beside the map) and pulled inside the screen. The place is the frame's,
@@ -191,16 +248,20 @@ private:
             return;
         }
         QPoint place = core::FramePlace(*form_);
+        bool besideMap = false;
         if (ruleGiven || !form_->testAttribute(Qt::WA_Moved)) {
             const auto closed = ClosedPlaces().find(FormKey(form_));
             if (closed != ClosedPlaces().end())
                 place = closed->second;
             else if (const auto beside = PlaceBesideMap(core::FrameSize(*form_), form_))
-                place = *beside;
+                place = *beside, besideMap = true;
             else if (!form_->testAttribute(Qt::WA_Moved))
                 return;  // the window system places it
         }
-        core::MoveFrameTo(*form_, OnScreen(place));
+        place = OnScreen(*form_, place);
+        core::MoveFrameTo(*form_, place);
+        if (QWidget* main = PlacementMain(); besideMap && !core::HasDrawnFrame(*main))
+            new BesideMapOnceMainFramed(form_, main, place);
     }
 
     // True when a window of this name closed before in this run: it is back there.
@@ -227,20 +288,6 @@ private:
         if (form_->layout()) need = need.expandedTo(form_->minimumSizeHint());
         need = need.boundedTo(form_->maximumSize());
         if (need != form_->size()) form_->resize(need);
-    }
-
-    // The frame's place moved as little as needed to lie wholly inside the screen.
-    QPoint OnScreen(QPoint place) const
-    {
-        const QScreen* screen = form_->screen();
-        if (!screen) return place;
-        const QRect area = screen->availableGeometry();
-        const QRect frame(place, core::FrameSize(*form_));
-        if (frame.right() > area.right()) place.rx() -= frame.right() - area.right();
-        if (frame.bottom() > area.bottom()) place.ry() -= frame.bottom() - area.bottom();
-        place.rx() = std::max(place.x(), area.left());
-        place.ry() = std::max(place.y(), area.top());
-        return place;
     }
 
     QWidget* form_;

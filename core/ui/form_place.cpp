@@ -30,8 +30,6 @@ QMargins FrameMargins(const QWidget& window)
     return handle && window.testAttribute(Qt::WA_WState_Created) ? handle->frameMargins() : QMargins();
 }
 
-bool Framed(const QWidget& window) { return IsDrawnFrame(FrameMargins(window)); }
-
 // The frame of the last window seen framed at its normal size: the window manager gives
 // the same to the next one.
 std::optional<QMargins>& SeenFrame()
@@ -49,7 +47,7 @@ bool MaximizedOrFullScreen(const QWidget& window)
 
 void NoteFrame(const QWidget& window)
 {
-    if (Framed(window) && !MaximizedOrFullScreen(window)) SeenFrame() = FrameMargins(window);
+    if (HasDrawnFrame(window) && !MaximizedOrFullScreen(window)) SeenFrame() = FrameMargins(window);
 }
 
 // The frame a window will wear: its own, the last one seen, or the main window's when it
@@ -58,10 +56,11 @@ void NoteFrame(const QWidget& window)
 QMargins ExpectedFrame(const QWidget& window)
 {
     if (window.windowFlags() & Qt::FramelessWindowHint) return {};
-    if (Framed(window)) return FrameMargins(window);
+    if (HasDrawnFrame(window)) return FrameMargins(window);
     if (SeenFrame()) return *SeenFrame();
     const QWidget* main = TheFormOwner().MainWindow();
-    return main && main != &window && Framed(*main) && !MaximizedOrFullScreen(*main) ? FrameMargins(*main) : QMargins();
+    return main && main != &window && HasDrawnFrame(*main) && !MaximizedOrFullScreen(*main) ? FrameMargins(*main)
+                                                                                            : QMargins();
 }
 
 QPoint TopLeft(const QMargins& margins) { return QPoint(margins.left(), margins.top()); }
@@ -134,7 +133,7 @@ public:
             return false;
         case QEvent::Paint:
             // The first paint comes once the window shows in its frame at its own size.
-            if (Framed(window_)) {
+            if (HasDrawnFrame(window_)) {
                 painted_ = true;
                 Settle();
             } else if (centred_) {
@@ -142,7 +141,7 @@ public:
             }
             return false;
         case QEvent::Move:
-            if (painted_ && Framed(window_)) Settle();
+            if (painted_ && HasDrawnFrame(window_)) Settle();
             return false;
         case QEvent::Resize:
             NoteSize(*event);
@@ -268,7 +267,7 @@ void PlaceFrame(QWidget& window, QPoint place, bool centred)
     HiddenPlace::Of(window).Forget();
     const QMargins frame = ExpectedFrame(window);
     const bool frameless = window.windowFlags() & Qt::FramelessWindowHint;
-    const bool framed = Framed(window) || frameless;
+    const bool framed = HasDrawnFrame(window) || frameless;
     if (framed) NoteFrame(window);
     // With no frame known yet, the window system is asked to put the frame there itself (a
     // window not made yet is moved by its frame). Otherwise the window is moved by its client
@@ -296,7 +295,7 @@ void PlaceFrame(QWidget& window, QPoint place, bool centred)
 
 QPoint ShownFramePlace(const QWidget& window)
 {
-    if (Framed(window)) {
+    if (HasDrawnFrame(window)) {
         NoteFrame(window);
         return window.geometry().topLeft() - TopLeft(FrameMargins(window));
     }
@@ -315,6 +314,8 @@ bool IsDrawnFrame(const QMargins& margins)
     if (margins.left() < 0 || margins.top() < 0 || margins.right() < 0 || margins.bottom() < 0) return false;
     return margins.left() > 0 || margins.top() > 0;
 }
+
+bool HasDrawnFrame(const QWidget& window) { return IsDrawnFrame(FrameMargins(window)); }
 
 QPoint FramePlace(const QWidget& window)
 {

@@ -23,6 +23,8 @@ namespace core {
 // frame, or a window placed or centred with them lands a title bar too high or at the
 // screen's centre.
 bool IsDrawnFrame(const QMargins& margins);
+// True when the window wears a frame the window system drew.
+bool HasDrawnFrame(const QWidget& window);
 
 // Where the window's frame is, or will be once the window system has drawn it.
 QPoint FramePlace(const QWidget& window);

@@ -321,7 +321,7 @@ void TfmIndexMap::CollectMapOutlines()
     MarkMapIndexOutOfDate();
     const std::string folder = SearchFolder();
     const bool subFolders = cSubFolder->isChecked();
-    UpdateMapSearchIndex(core::TheProgramFiles().ProgramFolder, folder, subFolders);
+    UpdateMapSearchIndex(core::TheProgramFiles().ProgramFolder, folder, subFolders, IndexRequest::User);
     MapSearchQuery query;
     query.mode = MapSearchMode::CollectOutlines;
     query.folder = folder;

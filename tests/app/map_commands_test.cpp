@@ -245,11 +245,12 @@ TEST(MapCommands, ReindexRebuildsWithinThePause)
     };
     writeMap("a.map");
     std::ofstream(root / "System Files" / "Old.ndx1") << "x";
-    mapview::UpdateMapSearchIndex(core::TheProgramFiles().ProgramFolder, core::TheProgramFiles().MapFilePath, true);
+    mapview::UpdateMapSearchIndex(core::TheProgramFiles().ProgramFolder, core::TheProgramFiles().MapFilePath, true,
+                                  mapview::IndexRequest::User);
     writeMap("b.map");
     clock.ticks += 1000;
-    mapview::UpdateMapSearchIndex(core::TheProgramFiles().ProgramFolder, core::TheProgramFiles().MapFilePath,
-                                  true);  // paused
+    mapview::UpdateMapSearchIndex(core::TheProgramFiles().ProgramFolder, core::TheProgramFiles().MapFilePath, true,
+                                  mapview::IndexRequest::User);  // paused
     std::ifstream before(root / "System Files" / "Maps.ndx1");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(before), {}).find("b.map"), std::string::npos);
 

@@ -19,7 +19,7 @@
 #include "tests/sim/garmin_pty_server.h"
 #include "tests/support/nmea_host_stub.h"
 #include "tests/support/object_store_fixture.h"
-#include "tests/support/tool_output.h"
+#include "tests/support/gpsbabel.h"
 
 #include <gtest/gtest.h>
 
@@ -29,8 +29,6 @@
 #include <thread>
 
 namespace {
-
-constexpr const char* kGpsbabel = "/usr/bin/gpsbabel";
 
 class GarminPtyTest : public testsupport::ObjectStoreTest {
 protected:
@@ -86,7 +84,7 @@ protected:
 
 TEST_F(GarminPtyTest, GpsbabelTalksToTheSimulatedReceiver)
 {
-    if (!std::filesystem::exists(kGpsbabel)) GTEST_SKIP() << "gpsbabel is not installed";
+    if (!testsupport::GpsbabelAvailable()) GTEST_SKIP() << "gpsbabel is not installed";
     Serve(sim::ModernProduct(), false);
     server->WithReceiver([](sim::GarminReceiver& r) {
         r.waypoints = {{35, sim::D108("CAMP", 45.5, -122.25, "by the lake", 18, 0, 100)}};
@@ -95,10 +93,10 @@ TEST_F(GarminPtyTest, GpsbabelTalksToTheSimulatedReceiver)
         r.tracks = {{99, sim::D310("DAY 1")}, {34, sim::D301(45.5, -122.25, 630720000, 10, true)}};
     });
     const std::filesystem::path gpx = TempPath("down.gpx");
-    ASSERT_EQ(testsupport::RunProgram({kGpsbabel, "-w", "-r", "-t", "-i", "garmin", "-f", server->DevicePath(), "-o", "gpx", "-F",
-                          gpx.string()},
-                         20000),
-              0);
+    ASSERT_EQ(
+        testsupport::RunGpsbabelProgram(
+            {"-w", "-r", "-t", "-i", "garmin", "-f", server->DevicePath(), "-o", "gpx", "-F", gpx.string()}, 20000),
+        0);
     const std::string text = ReadFile(gpx.string());
     EXPECT_NE(text.find("<name>CAMP</name>"), std::string::npos);
     EXPECT_NE(text.find("<cmt>by the lake</cmt>"), std::string::npos);
@@ -106,8 +104,8 @@ TEST_F(GarminPtyTest, GpsbabelTalksToTheSimulatedReceiver)
     EXPECT_NE(text.find("<name>DAY 1</name>"), std::string::npos);
     EXPECT_NE(text.find("<time>2009-12-26T00:00:00Z</time>"), std::string::npos);
 
-    ASSERT_EQ(testsupport::RunProgram({kGpsbabel, "-w", "-i", "gpx", "-f", gpx.string(), "-o", "garmin", "-F", server->DevicePath()},
-                         20000),
+    ASSERT_EQ(testsupport::RunGpsbabelProgram(
+                  {"-w", "-i", "gpx", "-f", gpx.string(), "-o", "garmin", "-F", server->DevicePath()}, 20000),
               0);
     const std::vector<sim::Packet> waypoints = Stored({35});
     ASSERT_EQ(waypoints.size(), 1u);
@@ -116,8 +114,9 @@ TEST_F(GarminPtyTest, GpsbabelTalksToTheSimulatedReceiver)
     server->SetPvtRecord(sim::D800(3, 45.5, -122.25, 1, 1, 100, -20));
     const std::filesystem::path nmea = TempPath("pvt.nmea");
     const std::string fix = "4530.000,N,12215.000,W,2.75,45.00";
-    testsupport::RunProgram({kGpsbabel, "-T", "-i", "garmin", "-f", server->DevicePath(), "-o", "nmea", "-F", nmea.string()},
-                            20000, [&] { return ReadFile(nmea.string()).find(fix) != std::string::npos; });
+    testsupport::RunGpsbabelProgram(
+        {"-T", "-i", "garmin", "-f", server->DevicePath(), "-o", "nmea", "-F", nmea.string()}, 20000,
+        [&] { return ReadFile(nmea.string()).find(fix) != std::string::npos; });
     EXPECT_NE(ReadFile(nmea.string()).find(fix), std::string::npos);
 }
 

@@ -13,15 +13,11 @@
 #include "tests/sim/magellan_receiver.h"
 #include "tests/sim/pty_server.h"
 #include "tests/support/object_store_fixture.h"
-#include "tests/support/tool_output.h"
+#include "tests/support/gpsbabel.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 namespace {
-
-constexpr const char* kGpsbabel = "/usr/bin/gpsbabel";
 
 class MagellanPtyTest : public testsupport::ObjectStoreTest {
 protected:
@@ -66,7 +62,7 @@ protected:
 
 TEST_F(MagellanPtyTest, GpsbabelTalksToTheSimulatedReceiver)
 {
-    if (!std::filesystem::exists(kGpsbabel)) GTEST_SKIP() << "gpsbabel is not installed";
+    if (!testsupport::GpsbabelAvailable()) GTEST_SKIP() << "gpsbabel is not installed";
     WithReceiver([](sim::MagellanReceiver& r) {
         r.product = "019";  // a model gpsbabel knows
         r.waypoints = {"PMGNWPL,4530.000,N,12215.000,W,0000100,M,CAMP,BY THE LAKE,a"};
@@ -74,18 +70,16 @@ TEST_F(MagellanPtyTest, GpsbabelTalksToTheSimulatedReceiver)
         return 0;
     });
     const std::string gpx = TempPath("down.gpx");
-    ASSERT_EQ(testsupport::RunProgram({kGpsbabel, "-w", "-t", "-i", "magellan,baud=4800", "-f", server.DevicePath(),
-                                       "-o", "gpx", "-F", gpx},
-                                      20000),
+    ASSERT_EQ(testsupport::RunGpsbabelProgram(
+                  {"-w", "-t", "-i", "magellan,baud=4800", "-f", server.DevicePath(), "-o", "gpx", "-F", gpx}, 20000),
               0);
     const std::string text = ReadFile(gpx);
     EXPECT_NE(text.find("<name>CAMP</name>"), std::string::npos) << text;
     EXPECT_NE(text.find("lat=\"45.5"), std::string::npos);
     EXPECT_NE(text.find("<time>2004-07-14T08:30:15Z</time>"), std::string::npos);
 
-    ASSERT_EQ(testsupport::RunProgram({kGpsbabel, "-w", "-i", "gpx", "-f", gpx, "-o", "magellan,baud=4800,noack=1",
-                                       "-F", server.DevicePath()},
-                                      20000),
+    ASSERT_EQ(testsupport::RunGpsbabelProgram(
+                  {"-w", "-i", "gpx", "-f", gpx, "-o", "magellan,baud=4800,noack=1", "-F", server.DevicePath()}, 20000),
               0);
     const auto uploads = WithReceiver([](sim::MagellanReceiver& r) { return r.uploads; });
     ASSERT_FALSE(uploads.empty());

@@ -265,9 +265,11 @@ TEST_F(ChartImport, FolderImportCountsAndGoesOn)
     EXPECT_FALSE(core::FileExists(dir.File("maps/new/c - CHESAPEAKE BAY.map")));
     EXPECT_EQ(dialogs.Texts().back(), "2 Charts were Imported successfully");
 
+    // A chart folder that is not there is named as one that could not be read.
     const FolderImportCounts none = ImportChartFolder(dir.File("charts/sub/nothing"), dir.File("maps"), 0);
     EXPECT_EQ(none.imported, 0);
-    EXPECT_EQ(dialogs.Texts().back(), "0 Charts were Imported successfully");
+    EXPECT_EQ(dialogs.Texts().back(), "0 Charts were Imported successfully\r\n\r\nThese folders could not be read:\r\n" +
+                                          dir.File("charts/sub/nothing"));
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ TEST_F(MapFolderImport, TreeCopiedWithImageLinesRepaired)
     Map("disc/maps/.hidden/h.map", "h.jpg");
 
     // The destination lies inside the source tree.
-    EXPECT_EQ(CopyMapFolder(dir.File("disc/maps"), dir.File("disc/maps/copied/"), dir.File("disc")), 3);
+    EXPECT_EQ(CopyMapFolder(dir.File("disc/maps"), dir.File("disc/maps/copied/"), dir.File("disc")).count, 3);
     EXPECT_EQ(ImageLine("disc/maps/copied/a/one.map"), dir.File("disc/maps/a/ONE.JPG"));
     EXPECT_EQ(ImageLine("disc/maps/copied/b/two.map"), dir.File("disc/images/deep/two.tif"));
     EXPECT_EQ(ImageLine("disc/maps/copied/b/three.map.bak"), "lost.jpg");

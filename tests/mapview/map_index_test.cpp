@@ -94,7 +94,10 @@ protected:
         fs::create_directories(path.parent_path());
         std::ofstream(path, std::ios::binary) << text;
     }
-    void Update() { UpdateMapSearchIndex(program, maps.string(), true); }
+    void Update(IndexRequest request = IndexRequest::Program)
+    {
+        UpdateMapSearchIndex(program, maps.string(), true, request);
+    }
     std::string IndexFile(const std::string& name) { return program + "/System Files/" + name; }
 
     fs::path root, maps;
@@ -308,11 +311,17 @@ TEST_F(MapIndexTest, AnIndexThatCannotBeWrittenLeavesTheScanRunning)
     Write(maps / "a.map", MapText("Alpha", "WGS 84", "Reserved 1", Box(-1, 50, 1, 52) + "MM1B,5\r\n"));
     Write(program + "/System Files", "not a folder");
     EXPECT_NO_THROW(Update());
-    // The user is told once, not at every scan of a folder that stays unwritable.
+    // The program's own scans tell the user once, not at every scan of a folder that stays
+    // unwritable; each time the user asks for the index, he is told again.
     ASSERT_EQ(dialogs.Texts().size(), 1u);
     EXPECT_EQ(dialogs.Texts()[0].rfind("The Map Search Index could not be saved\n\n", 0), 0u) << dialogs.Texts()[0];
     EXPECT_NO_THROW(Update());
     EXPECT_EQ(dialogs.Texts().size(), 1u);
+    for (std::size_t asked = 1; asked <= 2; ++asked) {
+        Update(IndexRequest::User);
+        ASSERT_EQ(dialogs.Texts().size(), 1 + asked);
+        EXPECT_EQ(dialogs.Texts().back(), dialogs.Texts()[0]);
+    }
     EXPECT_NO_THROW(PruneMapFolderIndex(program));
     MapSearchQuery query;
     query.folder = maps.string();
@@ -320,6 +329,34 @@ TEST_F(MapIndexTest, AnIndexThatCannotBeWrittenLeavesTheScanRunning)
     query.datum = geodesy::Wgs84DatumIndex;
     EXPECT_TRUE(SearchMapIndex(program, query).empty());
     EXPECT_EQ(MapIndex().BestMapFile, "");
+}
+
+// A folder's own index file that cannot be written (a folder stands in its place) while the
+// folder index is: the user who asks for the index again within the minute's pause, when no
+// scan runs, is told again of what the last scan could not write; the program's own scans
+// are not.
+TEST_F(MapIndexTest, AUserAskingWithinThePauseIsToldOfTheLastScansFailure)
+{
+    Write(maps / "a.map", MapText("Alpha", "WGS 84", "Reserved 1", Box(-1, 50, 1, 52) + "MM1B,5\r\n"));
+    Update();
+    ASSERT_TRUE(dialogs.Texts().empty());
+    int replaced = 0;
+    for (const auto& entry : fs::directory_iterator(program + "/System Files"))
+        if (entry.path().extension() == ".ndx1") {
+            fs::remove(entry.path());
+            fs::create_directory(entry.path());
+            ++replaced;
+        }
+    ASSERT_GT(replaced, 0);
+    MarkMapIndexOutOfDate();
+    Update(IndexRequest::User);
+    ASSERT_EQ(dialogs.Texts().size(), 1u);
+    EXPECT_EQ(dialogs.Texts()[0].rfind("The Map Search Index could not be saved\n\n", 0), 0u) << dialogs.Texts()[0];
+    clock.ticks += 1000;  // within the pause: no scan
+    Update(IndexRequest::User);
+    EXPECT_EQ(dialogs.Texts(), std::vector<std::string>(2, dialogs.Texts()[0]));
+    Update(IndexRequest::Program);
+    EXPECT_EQ(dialogs.Texts().size(), 2u);
 }
 
 // A folder index that exists but cannot be read (a link to a file whose reads fail, even
@@ -492,9 +529,9 @@ protected:
         Write(maps / "Maps" / "e.map", MapText("E", "WGS 84", "Reserved 1", Box(5, 51, 6, 52) + "MM1B,1\r\n"));
         Write(root / "Maps2" / "f.map", MapText("F", "WGS 84", "Reserved 1", Box(0, 51, 1, 52) + "MM1B,0.5\r\n"));
         Update();
-        UpdateMapSearchIndex(program, (root / "Maps2").string(), true);  // within the pause
+        UpdateMapSearchIndex(program, (root / "Maps2").string(), true, IndexRequest::Program);  // within the pause
         MarkMapIndexOutOfDate();
-        UpdateMapSearchIndex(program, (root / "Maps2").string(), true);
+        UpdateMapSearchIndex(program, (root / "Maps2").string(), true, IndexRequest::Program);
     }
     std::string Best(const std::string& loaded, double largest, bool sub = true, const std::string& folder = "")
     {

@@ -1,19 +1,25 @@
 // The gpsbabel test helper.
 #include "tests/support/gpsbabel.h"
 
+#include "tests/support/tool_output.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
 namespace testsupport {
 
+namespace {
+const std::vector<std::string> kEnvironment = {"TZ=UTC", "LC_ALL=C"};
+}  // namespace
+
 bool GpsbabelAvailable() { return std::system("gpsbabel -V >/dev/null 2>&1") == 0; }
 
 std::string RunGpsbabel(const std::string& arguments)
 {
-    // In UTC: the formats it reads and writes in local time (unicsv) then carry UTC, as the
-    // program's files do, on a machine in any zone.
-    const std::string command = "TZ=UTC gpsbabel " + arguments + " 2>/dev/null";
+    std::string command;
+    for (const std::string& setting : kEnvironment) command += setting + " ";
+    command += "gpsbabel " + arguments + " 2>/dev/null";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return {};
     std::string out;
@@ -21,6 +27,15 @@ std::string RunGpsbabel(const std::string& arguments)
     std::size_t n;
     while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
     return pclose(pipe) == 0 ? out : std::string();
+}
+
+int RunGpsbabelProgram(const std::vector<std::string>& arguments, int timeoutMs, const std::function<bool()>& enough)
+{
+    std::vector<std::string> command = {"/usr/bin/env"};
+    command.insert(command.end(), kEnvironment.begin(), kEnvironment.end());
+    command.push_back("gpsbabel");
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return RunProgram(std::move(command), timeoutMs, enough);
 }
 
 std::vector<std::vector<std::string>> UnicsvRows(const std::string& text)

@@ -25,6 +25,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -147,6 +148,11 @@ inline void ProgramTest::TearDown()
     platform::SetExecutableFolder(savedProgramFolder_);
     userFolders_.reset();
     QCursor::setPos(savedCursor_);
+    // Through the file system's bytes: Qt cannot spell a name that is no UTF-8 (a map copied
+    // from a Windows disk, the index the program names after its folder), so its own removal
+    // of the folder would leave it.
+    std::error_code error;
+    std::filesystem::remove_all(dir.path().toStdString(), error);
 }
 
 inline std::string ProgramTest::Path(const std::string& name) const

@@ -8,6 +8,7 @@
 #include "core/string_helpers.h"
 #include "data/object_stores.h"
 #include "data/point_sets.h"
+#include "data/save_prompts.h"
 #include "platform/dialogs.h"
 #include "platform/profile_file.h"
 #include "platform/ui/path_controls.h"
@@ -38,7 +39,6 @@ std::string Join(const std::string& a, const std::string& b) { return (std::file
 TfmPOI::TfmPOI(QWidget* parent) : QWidget(parent, Qt::Window), ui(std::make_unique<Ui::fmPOI>())
 {
     ui->setupUi(this);
-    data::SetPointFileSaved(true);
     core::RestoreFormPlace(*this, kPoiSection, 100, 100);
     ClearSymbol();
     connect(ui->cVazoRaduPath, &QLineEdit::editingFinished, this, &TfmPOI::cVazoRaduPathChange);
@@ -100,14 +100,22 @@ void TfmPOI::LoadSymbol(const std::string& bitmapPath)
 bool TfmPOI::ConfirmDiscardPoiChanges()
 {
     if (!core::TheMapSession().PointsSaved) {
-        const auto answer = platform::MessageDlg(
-            core::ResourceString("The Points Loaded have changes which have not been Saved") + "\n\n" +
-                core::ResourceString("Are you sure you want to Discard the Changes?"),
-            platform::MsgDlgType::Warning, platform::mbYesNo);
-        if (answer != platform::ModalResult::Yes) return false;
+        if (setStarted_) {
+            const auto answer = platform::MessageDlg(
+                core::ResourceString("The Points Loaded have changes which have not been Saved") + "\n\n" +
+                    core::ResourceString("Are you sure you want to Discard the Changes?"),
+                platform::MsgDlgType::Warning, platform::mbYesNo);
+            if (answer != platform::ModalResult::Yes) return false;
+            data::SetPointFileSaved(true);
+        } else {
+            // Points edited before the manager opened belong to a point file: offered for
+            // saving there, as every other drop of point set 1 does.
+            data::ConfirmSavePointFile();
+            if (!core::TheMapSession().PointsSaved) return false;
+        }
     }
-    data::SetPointFileSaved(true);
     data::ClearPointSet(1, false);
+    setStarted_ = true;
     ui->cPriority->setText(QStringLiteral("01"));
     ClearSymbol();
     data::StoreMapView().RepaintMap();

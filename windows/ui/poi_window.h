@@ -61,6 +61,9 @@ private:
     data::PoiSymbol symbol_;
     std::vector<int> priorities_;
     int shownGroup_ = 0, shownOwner_ = 0, shownName_ = 0;  // restored when a change is declined
+    // False until the manager first empties point set 1: till then the set holds the points
+    // that were there when it opened, not a POI set of its own.
+    bool setStarted_ = false;
 };
 
 }  // namespace windows

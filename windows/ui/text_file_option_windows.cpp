@@ -55,12 +55,22 @@ void TextExportWindow::Bind(QComboBox* datum, QComboBox* format, QPushButton* ok
     setWindowFlag(Qt::Tool);
     FillDatums(ImportDatumCombo);
     UpperCaseTyping(cbFormat, FormatTextLength);
-    cbFormat->setCurrentText(platform::ToQString(core::ReadIniString(section_, "Format", "")));
-    if (cbFormat->currentText().isEmpty()) cbFormat->setCurrentIndex(1);
+    ShowStoredFormat();
     connect(ImportDatumCombo, &QComboBox::currentTextChanged, this, [this] { ImportDatumComboChange(); });
     connect(cbFormat, &QComboBox::currentTextChanged, this, [this] { cbFormatChange(); });
     connect(bOK, &QPushButton::clicked, this, [this] { bOKClick(); });
     connect(bCancel, &QPushButton::clicked, this, [this] { bCancelClick(); });
+}
+
+void TextExportWindow::ShowStoredFormat()
+{
+    // The settings file gives a value back without its trailing blanks, which most entries
+    // end with: the entry it came from is shown whole, so that it is kept the same again.
+    const QString stored = platform::ToQString(core::ReadIniString(section_, "Format", ""));
+    if (stored.isEmpty()) return cbFormat->setCurrentIndex(1);
+    for (int entry = 0; entry < cbFormat->count(); ++entry)
+        if (cbFormat->itemText(entry).trimmed() == stored) return cbFormat->setCurrentIndex(entry);
+    cbFormat->setCurrentText(stored);
 }
 
 void TextExportWindow::ImportDatumComboChange() { data::TextFileState().TextFileDatumName = DatumText(ImportDatumCombo); }

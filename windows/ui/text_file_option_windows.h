@@ -40,6 +40,9 @@ protected:
     void FormClose() override;  // FormClose: keeps the format box's text
 
 private:
+    // The format kept in the settings, or the second entry when none is kept.
+    void ShowStoredFormat();
+
     const char* section_;
 };
 

@@ -171,8 +171,8 @@ TEST_F(FindMapWindowTest, StopKeepsTheMapsFoundSoFar)
 {
     maps.Write("a.map", GoldenMap());
     maps.Write("Sub/b.map", GoldenMap());
-    mapview::UpdateMapSearchIndex(core::TheProgramFiles().ProgramFolder, core::TheProgramFiles().MapFilePath,
-                                  true);  // the window's scan then pauses
+    mapview::UpdateMapSearchIndex(core::TheProgramFiles().ProgramFolder, core::TheProgramFiles().MapFilePath, true,
+                                  mapview::IndexRequest::User);  // the window's scan then pauses
     StopPresser presser;
     presser.stop = window.bStop;
     data::InstallStoreStatusHooks(&presser);
@@ -333,12 +333,6 @@ protected:
         for (const std::string& map : maps) std::filesystem::copy_file(Path("demo/demo.map"), map);
         core::TheProgramFiles().MapFilePath = folder;
     }
-    void TearDown() override
-    {
-        DemoMapTest::TearDown();
-        std::filesystem::remove_all(folder);  // a name Qt cannot spell, so its removal cannot either
-    }
-
     std::string folder;
     std::string maps[2] = {Path("Cartes") + " \xE9t\xE9/caf\xE9.map", Path("Cartes") + " \xE9t\xE9/caf\xC3\xA9.map"};
 };

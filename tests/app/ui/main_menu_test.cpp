@@ -351,3 +351,40 @@ TEST_F(MapFileItems, UserToolbarBackAtTheTopStandsBetweenTheMainBarAndThePositio
     EXPECT_TRUE(form->toolBarBreak(form->toolbar1Bar));
     EXPECT_TRUE(form->toolBarBreak(form->Panel1Bar));
 }
+
+namespace {
+
+// A map opened from the Load menu joins the recent maps; one whose reading stops at a damaged
+// line gives way to the blank map, as its message says, and stays out of them.
+struct RecentMaps : testsupport::DemoMapTest {};
+
+TEST_F(RecentMaps, AMapThatStopsAtADamagedLineIsNotAdded)
+{
+    std::string text;
+    {
+        std::ifstream in(Path("demo/demo.map"), std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const std::size_t point = text.find("Point01,xy");
+    ASSERT_NE(point, std::string::npos);
+    const std::string whole = Path("demo/whole.map"), damaged = Path("demo/damaged.map");
+    std::ofstream(whole, std::ios::binary) << text;
+    std::ofstream(damaged, std::ios::binary) << text.replace(point, 7, "PointAB");  // stops the read
+
+    dialogs.AcceptFile(whole);
+    ASSERT_TRUE(core::RunCommand("LoadMapClick"));
+    ASSERT_EQ(core::TheMapSession().CurrentMapFile, whole);
+    const std::vector<std::string> recent = form->MRUManager1.Strings();
+    ASSERT_NE(std::find(recent.begin(), recent.end(), whole), recent.end());
+
+    dialogs.asked.clear();
+    dialogs.AcceptFile(damaged);
+    ASSERT_TRUE(core::RunCommand("LoadMapClick"));
+    ASSERT_FALSE(dialogs.Texts().empty());
+    EXPECT_EQ(dialogs.Texts().back().rfind("Error opening the map, the blank map is shown instead.", 0), 0u)
+        << dialogs.Texts().back();
+    EXPECT_TRUE(core::TheMapSession().BlankMapShown);
+    EXPECT_EQ(form->MRUManager1.Strings(), recent);
+}
+
+}  // namespace

@@ -252,6 +252,52 @@ TEST_F(PoiQuestions, ChoosingTheShownSetAgainAsksAndReadsItOnce)
     EXPECT_TRUE(poi->close());
 }
 
+// Points edited before the manager opened stay unsaved while it opens; the first change
+// of group, or closing it, offers them for saving as a point file before it empties point
+// set 1: Yes writes them where the user names, No drops them unwritten.
+TEST_F(PoiQuestions, PointsEditedBeforeOpeningAreOfferedForSavingBeforeTheyGo)
+{
+    poi->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    fs::create_directories(base / "POIs" / "Transport");
+    const std::string question = "The Points Loaded have changes which have not been Saved\r\n\r\nSave the Point File?";
+    struct Case {
+        const char* how;
+        bool save;
+        std::function<void(windows::TfmPOI&)> leave;
+    };
+    const std::vector<Case> cases = {
+        {"a group chosen", true, [](windows::TfmPOI& w) {
+             w.ui->cGroups->setCurrentIndex(1);
+             emit w.ui->cGroups->activated(1);
+         }},
+        {"closing", false, [](windows::TfmPOI& w) { EXPECT_TRUE(w.close()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        data::AddPoint(1, "Harbour", "", 0, -777, "", "", -29.5, 45.3);
+        data::PointSetTable[1].PointCount = 1;
+        data::SetPointFileSaved(false);
+        form->Item("ManageVazoRaduPOIs1")->trigger();
+        auto* manager = dynamic_cast<windows::TfmPOI*>(core::FindForm("fmPOI"));
+        ASSERT_NE(manager, nullptr);
+        EXPECT_FALSE(core::TheMapSession().PointsSaved) << "opening the manager saved nothing";
+        ASSERT_EQ(data::PointSetTable[1].PointCount, 1);
+
+        const std::string saved = Path(std::string("harbour-") + (c.save ? "yes" : "no") + ".pts");
+        dialogs.asked.clear();
+        dialogs.messageAnswers = {c.save ? platform::ModalResult::Yes : platform::ModalResult::No};
+        if (c.save) dialogs.AcceptFile(saved);
+        c.leave(*manager);
+        EXPECT_EQ(dialogs.Texts().front(), question);
+        EXPECT_EQ(data::PointSetTable[1].PointCount, 0);
+        EXPECT_EQ(fs::exists(saved), c.save);
+        EXPECT_EQ(PoiFileBytes(saved).find("Harbour") != std::string::npos, c.save);
+        if (manager->isVisible()) manager->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 // Escape and the close box leave the name dialog as Cancel does: a typed name is dropped,
 // nothing is added and nothing is announced; the next question starts empty.
 TEST_F(PoiQuestions, NameDialogDismissedWithoutOkAddsNothing)

@@ -7,6 +7,7 @@
 #include "data/object_tables.h"
 #include "data/track_file.h"
 #include "data/track_store.h"
+#include "core/settings_store.h"
 #include "core/string_helpers.h"
 #include "platform/scripted_dialogs.h"
 #include "navigation/ui/navigation_windows.h"
@@ -137,6 +138,42 @@ TEST_F(ObjectWindowsTest, WaypointPlusExportsWriteTheReceiversTextFiles)
         EXPECT_EQ(objects, count);
     }
     EXPECT_NE(Lines(wpFile)[1].find("WP,D,Harbour ,"), std::string::npos) << Lines(wpFile)[1];
+}
+
+// The format an export window shows is kept whole in the settings file at every Save, and the
+// next opening shows that entry whole again: the settings file drops a value's trailing
+// blanks, which the entries end with, so the kept line is checked as the file holds it.
+TEST_F(ObjectWindowsTest, TextExportFormatIsKeptTheSameAtEverySave)
+{
+    ASSERT_TRUE(data::ReadTrackFile(1, std::string(TROVIM_SOURCE_DIR) + "/resources/demo/demo.plt", false));
+    const auto keptLine = [](const std::string& section) {
+        bool inSection = false;
+        for (std::string line : Lines(core::SettingsFilePath())) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (line.rfind('[', 0) == 0) inSection = line == "[" + section + "]";
+            else if (inSection && line.rfind("Format=", 0) == 0) return line;
+        }
+        return std::string();
+    };
+    const auto save = [](windows::TextExportWindow& options, QString& shown) {
+        shown = options.cbFormat->currentText();
+        options.bOK->click();
+    };
+    for (const auto& [command, section] : {std::pair{"ExportWaypointstoTextFile1Click", "Waypoint File Export"},
+                                           {"ExportTrackstoTextFile1Click", "Track File Export"}}) {
+        SCOPED_TRACE(command);
+        for (int round = 1; round <= 3; ++round) {
+            QString shown;
+            if (std::string(section) == "Waypoint File Export")
+                OnNext<windows::TfmExportWp>([&](windows::TfmExportWp& o) { save(o, shown); });
+            else
+                OnNext<windows::TfmExportTrack>([&](windows::TfmExportTrack& o) { save(o, shown); });
+            dialogs.AcceptFile(Path("export-" + std::to_string(round) + ".txt"));
+            ASSERT_TRUE(core::RunCommand(command));
+            EXPECT_EQ(shown.toStdString(), "(DMX) Full Degrees & Minutes ") << "round " << round;
+            EXPECT_EQ(keptLine(section), "Format=(DMX) Full Degrees & Minutes ") << "round " << round;
+        }
+    }
 }
 
 // A datum typed into "Export File Datum" (upper-cased as it is typed) writes the file that

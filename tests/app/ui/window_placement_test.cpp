@@ -15,6 +15,7 @@
 #include "data/object_tables.h"
 #include "elevation/ui/elevation_display_window.h"
 #include "gps/ui/garmin_track_window.h"
+#include "mapview/ui/map_scroll_box.h"
 #include "platform/ui/path_controls.h"
 #include "platform/ui/qt_dialogs.h"
 #include "tests/support/event_waits.h"
@@ -42,6 +43,8 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <algorithm>
 #include <functional>
 #include <optional>
@@ -276,6 +279,39 @@ TEST_F(WindowPlacement, MenuWindowsReopenWhereTheyClosedClearOfTheBars)
         }
         for (const QRect& bar : bars) EXPECT_FALSE(bar.intersects(at)) << where;
     }
+}
+
+// On a busy machine the window manager frames the main window only after the program has
+// shown the windows that start with it: a window put beside the map then (Map View, on the
+// demo map) was placed by the main window's client area unframed, a title bar too high, over
+// the bars. Held back, the window manager frames the main window late; the window beside the
+// map is placed again, clear of the bars as on a quiet machine.
+TEST_F(WindowPlacement, WindowsShownBeforeTheMainWindowIsFramedStayClearOfTheBars)
+{
+    const char* manager = std::getenv("TROVIM_TEST_WINDOW_MANAGER");
+    if (!manager) GTEST_SKIP() << "no window manager of the test's own to hold back";
+    const pid_t wm = std::stoi(manager);
+    struct Resume {
+        pid_t wm;
+        ~Resume() { kill(wm, SIGCONT); }
+    } resume{wm};
+    // A first start again: no place kept for any window, the demo map opened.
+    Restart([this, wm] {
+        QFile settings(dir.filePath("trovim.ini"));
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        settings.write("[Help]\r\nShow Start=0\r\nGetting Started=0\r\n");
+        settings.close();
+        ASSERT_EQ(kill(wm, SIGSTOP), 0);
+    });
+    QWidget* overview = VisibleForm("fmMapView");
+    ASSERT_NE(overview, nullptr) << "Map View does not start with the demo map";
+    ASSERT_FALSE(core::HasDrawnFrame(*form)) << "the main window was framed while the window manager was held";
+    ASSERT_EQ(kill(wm, SIGCONT), 0);
+    SettledFrame(form);
+    const QRect at = SettledFrame(overview);
+    for (const QRect& bar : Bars()) EXPECT_FALSE(bar.intersects(at)) << Where(at) << " over " << Where(bar);
+    const QWidget* map = form->ScrollBox1;
+    EXPECT_TRUE(QRect(map->mapToGlobal(QPoint(0, 0)), map->size()).contains(at)) << Where(at) << " on the map";
 }
 
 // A window that shows the map image's path keeps to the screen however deep the folder is:

@@ -33,7 +33,6 @@
 #include <QToolButton>
 
 #include <filesystem>
-#include <memory>
 #include <set>
 #include <fstream>
 #include <sstream>
@@ -273,9 +272,6 @@ TEST_F(IndexMapWindowTest, MapsNamedBeyondUtf8OpenFromTheClickedPlace)
 {
     const std::string folder = Path("Cartes") + " \xE9t\xE9";
     fs::create_directories(folder);
-    // A name Qt cannot spell, so the removal of the program folder cannot either.
-    const std::unique_ptr<const std::string, void (*)(const std::string*)> removal(
-        &folder, [](const std::string* f) { fs::remove_all(*f); });
     for (const char* name : {"demo.png", "demo.wpt", "demo.rte", "demo.plt"})
         fs::copy_file(std::string(TROVIM_SOURCE_DIR) + "/resources/demo/" + name, folder + "/" + name);
     const std::set<std::string> copies = {folder + "/caf\xE9.map", folder + "/caf\xC3\xA9.map"};
