@@ -427,14 +427,14 @@ bool Configuration::WriteSettings()
             return false;
         }
     }
-    // Boxes read as decimals: a text without a number is refused rather than stored as 0.
+    // Boxes read as decimals: a text that is no number is refused rather than stored as 0 or
+    // as the number it begins with.
     const std::pair<const char*, const std::string*> decimalBoxes[] = {
         {"Store Track Point Interval", &b.cTrackUpdateDistance}, {"Route Wp Proximity", &b.txtRouteWpProximity}};
     for (const auto& [label, text] : decimalBoxes) {
         double ignored = 0;
         if (core::TryTextToNumber(*text, ignored)) continue;
-        platform::ShowMessage(core::ResourceString(label) + ": " +
-                              core::ConversionError(*text, core::ConversionError::Kind::FloatingPoint).what());
+        platform::ShowMessage(core::NotANumberMessage(label, *text));
         return false;
     }
     // A port is its number, as on Windows, or a serial device ("/dev/ttyUSB0", "ttyUSB0").

@@ -165,7 +165,9 @@ std::string SelectNearestWaypoints(const std::string& source, const std::string&
     } else if ((from = data::FindWaypointByName(source)) < 1) {
         return core::ResourceString("Start Waypoint not specified");
     }
-    const double value = core::TextToFloat(distanceText);
+    double value = 0;
+    if (!core::IsBlank(distanceText) && !core::TryTextToNumber(distanceText, value))
+        return core::NotANumberMessage("Distance", distanceText);
     if (value == 0) return core::ResourceString("Distance not specified");
     const double metres = value * core::RadiusUnitFactor(unit);
     UnmarkAllWaypoints();

@@ -44,7 +44,8 @@ void UnmarkAllTrackPoints();
 void MarkWaypointsWithinDistance(double lat, double lon, double metres);
 // "Select Nearest Waypoints": marks, in place of every earlier mark, the waypoints on the
 // map within the distance of the named waypoint or (a source starting with "*") of any
-// point of track 1. The message to show when it cannot, else "".
+// point of track 1; the distance as core::TypedNumberString gives the box's text, refused
+// when it is anything but one number. The message to show when it cannot, else "".
 std::string SelectNearestWaypoints(const std::string& source, const std::string& distanceText,
                                    const std::string& unit);
 

@@ -237,7 +237,8 @@ namespace {
 enum class LeadingNumber { Read, None, Overflow };
 
 // The number at the text's start, as TextToFloat reads it; value 0 when there is none.
-LeadingNumber ReadLeadingNumber(const std::string& text, double& value)
+// whole: nothing but blanks follows the number.
+LeadingNumber ReadLeadingNumber(const std::string& text, double& value, bool& whole)
 {
     std::string s = CommaToPoint(TrimBlanks(text));
     std::size_t i = 0;
@@ -281,6 +282,7 @@ LeadingNumber ReadLeadingNumber(const std::string& text, double& value)
             i = j;
         }
     }
+    whole = i == s.size();
     const std::string number = s.substr(mantissaStart, i - mantissaStart);
     double parsed = 0.0;
     const auto [ptr, ec] = std::from_chars(number.data(), number.data() + number.size(), parsed);
@@ -302,7 +304,8 @@ LeadingNumber ReadLeadingNumber(const std::string& text, double& value)
 bool TryTextToFloat(const std::string& text, double& value)
 {
     double read = 0.0;
-    if (ReadLeadingNumber(text, read) == LeadingNumber::Overflow) return false;
+    bool whole = false;
+    if (ReadLeadingNumber(text, read, whole) == LeadingNumber::Overflow) return false;
     value = read;
     return true;
 }
@@ -310,9 +313,15 @@ bool TryTextToFloat(const std::string& text, double& value)
 bool TryTextToNumber(const std::string& text, double& value)
 {
     double read = 0.0;
-    if (ReadLeadingNumber(text, read) != LeadingNumber::Read) return false;
+    bool whole = false;
+    if (ReadLeadingNumber(text, read, whole) != LeadingNumber::Read || !whole) return false;
     value = read;
     return true;
+}
+
+std::string NotANumberMessage(const std::string& label, const std::string& text)
+{
+    return ResourceString(label) + ": " + ConversionError(text, ConversionError::Kind::FloatingPoint).what();
 }
 
 double TextToFloat(const std::string& text)

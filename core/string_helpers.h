@@ -66,10 +66,14 @@ std::string GetWordField(const std::string& line, int code, const std::string& d
 double TextToFloat(const std::string& text);
 // As TextToFloat, but false (value untouched) when the number overflows.
 bool TryTextToFloat(const std::string& text, double& value);
-// As TryTextToFloat, but false also when the text holds no number at its start (empty, a
-// lone sign or point, a word): for a box whose text is a value, which is refused rather
-// than read as 0.
+// The value of a box: its whole text, blanks around it aside, one number as TextToFloat
+// reads it. False (value untouched) when it is empty, holds no number (a lone sign or
+// point, a word), holds anything after the number ("12/5", "9 km") or overflows: such a
+// text is refused rather than read as 0 or as its leading number.
 bool TryTextToNumber(const std::string& text, double& value);
+// The message refusing a box's text that is no number, naming the box by its (translated)
+// label: "Distance: '12/5' is not a valid floating point value".
+std::string NotANumberMessage(const std::string& label, const std::string& text);
 // Strict integer conversion: optional leading blanks, sign, decimal digits or "$"/"0x"
 // hexadecimal; nothing may follow. False when the text is no integer or out of range.
 bool TryStrToInt(const std::string& text, int& value);

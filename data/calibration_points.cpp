@@ -273,6 +273,12 @@ bool ApplyCalPanel(const CalPanelModel& panel, std::string& error)
     std::int32_t satellite = geodesy::MapProjection().ProjSatellite, path = geodesy::MapProjection().ProjPath;
     std::array<TCalPoint, CalPanelPointCount + 1> points;
     try {
+        // The variation is kept as typed and read as a number when used: it must be one.
+        for (const std::string* text : {&panel.MagVarDeg, &panel.MagVarMin}) {
+            double ignored = 0;
+            if (!core::IsBlank(*text) && !core::TryTextToNumber(*text, ignored))
+                throw std::runtime_error(core::NotANumberMessage("Mag Var", *text));
+        }
         const CalPanelProjection& w = panel.Params;
         if (params) {
             if (params->originLat) originLat = CalPanelAngleValue(core::Axis::Latitude, w.OriginLat);

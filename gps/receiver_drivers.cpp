@@ -36,8 +36,12 @@ bool OpenNmeaReceiver()
 {
     if (!OpenGpsPort(true)) return false;
     if (core::TheSettings().TripmateWakeUp) {
+        // The delay is typed into the settings file by hand: an empty one is no delay; one
+        // that is no number is told, and the default waited, not the number it begins with.
         const std::string delay = core::ReadIniString("Tripmate", "Delay", "5000");
-        const double ms = core::TextToFloat(delay);
+        double ms = core::IsBlank(delay) ? 0 : 5000;
+        if (!core::IsBlank(delay) && !core::TryTextToNumber(delay, ms))
+            platform::ShowMessage(core::NotANumberMessage("Tripmate Delay", delay));
         core::WaitMilliseconds(ms > 0 ? core::TruncToInt(std::round(ms)) : 0);
         WriteGpsPort("ASTRAL\r\n");
     }

@@ -72,7 +72,8 @@ bool StoreMapCreateConfig(const MapCreateConfig& config)
 {
     int value = 0;
     if (!core::TryStrToInt(config.bufferSize, value)) {
-        platform::ShowMessage(core::ResourceString("'%1' is not a valid integer value", {config.bufferSize}));
+        platform::ShowMessage(core::ResourceString("Memory Buffer Size") + ": " +
+                              core::ConversionError(config.bufferSize).what());
         return false;
     }
     auto ini = Ini();

@@ -53,6 +53,19 @@ void Inform(const std::string& text)
 
 bool StartsWith(const std::string& text, const std::string& head) { return text.rfind(head, 0) == 0; }
 
+// A box of the request: blank is not specified; any text but one number is refused, the
+// box named, rather than read by its leading number.
+bool RequestNumber(const std::string& text, const std::string& label, double& value)
+{
+    if (core::IsBlank(text)) {
+        Inform(label + " not specified");
+        return false;
+    }
+    if (core::TryTextToNumber(text, value)) return true;
+    platform::MessageDlg(core::NotANumberMessage(label, text), platform::MsgDlgType::Information, platform::mbOK);
+    return false;
+}
+
 }  // namespace
 
 void ProjectGreatCircle(double lat, double lon, double distanceNm, double bearing, bool spherical, double f,
@@ -130,16 +143,13 @@ std::string ProjectNewPoint(const ProjectRequest& request)
         lat = data::WaypointTable[startWaypoint].Lat;
         lon = data::WaypointTable[startWaypoint].Lon;
     }
-    const double distance = core::TextToFloat(request.Distance);
+    double distance = 0, bearing = 0;
+    if (!RequestNumber(request.Distance, "Distance", distance)) return {};
     if (distance == 0) {
         Inform("Distance not specified");
         return {};
     }
-    double bearing = 0;
-    if (!core::TryTextToNumber(request.Bearing, bearing)) {
-        Inform("Bearing not specified");
-        return {};
-    }
+    if (!RequestNumber(request.Bearing, "Bearing", bearing)) return {};
     if (StartsWith(request.TrueOrMag, core::ResourceString("Mag"))) {
         bearing = geodesy::MagneticToTrueBearing(bearing, lat, lon, data::ManualMagneticVariation());
         if (bearing == core::Unknown) {

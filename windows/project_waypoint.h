@@ -22,7 +22,7 @@ bool ProjectOnUtm(double lat, double lon, double metres, double bearing, double 
 double UnitToNauticalMilesFactor(const std::string& unit);
 double UnitToMetresFactor(const std::string& unit);
 
-// The texts of the window's fields.
+// The texts of the window's fields; the numbers as core::TypedNumberString gives them.
 struct ProjectRequest {
     std::string Start;  // a waypoint name, or "*" + ... for the last point of track 1
     std::string Distance;

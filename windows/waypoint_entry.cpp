@@ -242,9 +242,7 @@ bool AltitudeBoxFeet(const std::string& text, bool inMetres, float& feet)
     }
     double value = 0;
     if (!core::TryTextToNumber(text, value)) {
-        platform::MessageDlg(core::ResourceString("Altitude") + ": " +
-                                 core::ConversionError(text, core::ConversionError::Kind::FloatingPoint).what(),
-                             platform::MsgDlgType::Warning, platform::mbOK);
+        platform::MessageDlg(core::NotANumberMessage("Altitude", text), platform::MsgDlgType::Warning, platform::mbOK);
         return false;
     }
     feet = data::SingleOrDefault(inMetres ? value * FeetPerMetre : value, core::NoAltitude);

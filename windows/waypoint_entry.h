@@ -34,9 +34,10 @@ enum class EntryOutcome {
     NoAltitudeNumber,  // the altitude holds no number; AltitudeBoxFeet's message was shown
 };
 
-// The text of an altitude box, in metres or in feet, as feet: core::NoAltitude when blank
-// or beyond a float. False, with a message shown, when the text holds no number (a lone
-// sign or point), which is no altitude of 0.
+// The text of an altitude box (as core::TypedNumberString gives it), in metres or in feet,
+// as feet: core::NoAltitude when blank or beyond a float. False, with a message shown, when
+// the text is no number (a lone sign or point, text after the number), which is no
+// altitude of 0 nor the number it begins with.
 bool AltitudeBoxFeet(const std::string& text, bool inMetres, float& feet);
 
 // Reads the typed position and converts it to the working datum. A minutes field left

@@ -9,6 +9,7 @@
 #include "core/settings_store.h"
 #include "core/ui/combo_choice.h"
 #include "core/ui/help.h"
+#include "core/ui/input_pictures.h"
 #include "core/ui/labelled_controls.h"
 #include "core/ui/typing_limit.h"
 #include "core/ui/form_registry.h"
@@ -92,10 +93,13 @@ constexpr CheckBinding kChecks[] = {
 
 // Combo boxes and edits that hold a text (a path: a device file's name, as the system
 // names it).
+// A box's text as it is kept: as shown, a path, or a number read as typed keys are
+// (core::TypedNumberString), so that a pasted or committed number is checked as shown.
+enum class TextKind { Text, Path, Integer, Decimal };
 struct TextBinding {
     const char* control;
     std::string ConfigBoxes::*box;
-    bool path = false;
+    TextKind kind = TextKind::Text;
 };
 constexpr TextBinding kTexts[] = {
     {"DataFileDatumCombo", &ConfigBoxes::DataFileDatumCombo},
@@ -112,26 +116,26 @@ constexpr TextBinding kTexts[] = {
     {"cGpsMake", &ConfigBoxes::cGpsMake},
     {"cGPSModel", &ConfigBoxes::cGPSModel},
     {"cGpsSymbolSet", &ConfigBoxes::cGpsSymbolSet},
-    {"NumWp", &ConfigBoxes::NumWp},
-    {"NumEv", &ConfigBoxes::NumEv},
-    {"NumPlotPoints", &ConfigBoxes::NumPlotPoints},
-    {"NumPlotTrails", &ConfigBoxes::NumPlotTrails},
-    {"WpNameLengthEdit", &ConfigBoxes::WpNameLengthEdit},
-    {"NumRoutesEdit", &ConfigBoxes::NumRoutesEdit},
-    {"NumWpRoutesEdit", &ConfigBoxes::NumWpRoutesEdit},
+    {"NumWp", &ConfigBoxes::NumWp, TextKind::Integer},
+    {"NumEv", &ConfigBoxes::NumEv, TextKind::Integer},
+    {"NumPlotPoints", &ConfigBoxes::NumPlotPoints, TextKind::Integer},
+    {"NumPlotTrails", &ConfigBoxes::NumPlotTrails, TextKind::Integer},
+    {"WpNameLengthEdit", &ConfigBoxes::WpNameLengthEdit, TextKind::Integer},
+    {"NumRoutesEdit", &ConfigBoxes::NumRoutesEdit, TextKind::Integer},
+    {"NumWpRoutesEdit", &ConfigBoxes::NumWpRoutesEdit, TextKind::Integer},
     {"cmGpsUDdatum", &ConfigBoxes::cmGpsUDdatum},
     {"cmGpsNMEAdatum", &ConfigBoxes::cmGpsNMEAdatum},
-    {"configComPort", &ConfigBoxes::configComPort, true},
+    {"configComPort", &ConfigBoxes::configComPort, TextKind::Path},
     {"configParity", &ConfigBoxes::configParity},
     {"cStopBits", &ConfigBoxes::cStopBits},
-    {"configNMEAbaudrate", &ConfigBoxes::configNMEAbaudrate},
-    {"configBaudRate", &ConfigBoxes::configBaudRate},
-    {"cfgapComPort", &ConfigBoxes::cfgapComPort, true},
-    {"cfgapBaudRate", &ConfigBoxes::cfgapBaudRate},
+    {"configNMEAbaudrate", &ConfigBoxes::configNMEAbaudrate, TextKind::Integer},
+    {"configBaudRate", &ConfigBoxes::configBaudRate, TextKind::Integer},
+    {"cfgapComPort", &ConfigBoxes::cfgapComPort, TextKind::Path},
+    {"cfgapBaudRate", &ConfigBoxes::cfgapBaudRate, TextKind::Integer},
     {"cfgapParity", &ConfigBoxes::cfgapParity},
-    {"cTrackUpdateDistance", &ConfigBoxes::cTrackUpdateDistance},
+    {"cTrackUpdateDistance", &ConfigBoxes::cTrackUpdateDistance, TextKind::Decimal},
     {"cTrackPunit", &ConfigBoxes::cTrackPunit},
-    {"txtRouteWpProximity", &ConfigBoxes::txtRouteWpProximity},
+    {"txtRouteWpProximity", &ConfigBoxes::txtRouteWpProximity, TextKind::Decimal},
     {"ZoomRange", &ConfigBoxes::ZoomRange},
     {"Units", &ConfigBoxes::Units},
 };
@@ -452,7 +456,7 @@ void TfmConfig::ShowBoxes()
     for (const CheckBinding& c : kChecks) findChild<QCheckBox*>(c.control)->setChecked(b.*c.box);
     for (const TextBinding& t : kTexts) {
         if (auto* combo = findChild<core::TDpnComboBox*>(t.control))
-            combo->SetText(t.path ? platform::PathToQString(b.*t.box) : Q(b.*t.box));
+            combo->SetText(t.kind == TextKind::Path ? platform::PathToQString(b.*t.box) : Q(b.*t.box));
         else if (auto* path = findChild<core::TPathEditLabel*>(t.control))
             path->SetPath(b.*t.box);
         else
@@ -488,15 +492,20 @@ void TfmConfig::CollectBoxes()
 {
     ConfigBoxes& b = config.boxes;
     for (const CheckBinding& c : kChecks) b.*c.box = findChild<QCheckBox*>(c.control)->isChecked();
+    const auto kept = [](const TextBinding& t, const QString& shown) {
+        if (t.kind == TextKind::Integer || t.kind == TextKind::Decimal)
+            return core::TypedNumberString(shown, t.kind == TextKind::Decimal);
+        return S(shown);
+    };
     for (const TextBinding& t : kTexts) {
         if (auto* combo = findChild<QComboBox*>(t.control)) {
             // A stored text that no item of a list matches stays as it was read.
             if (combo->isEditable() || combo->currentIndex() >= 0)
-                b.*t.box = t.path ? platform::CurrentPath(*combo) : S(combo->currentText());
+                b.*t.box = t.kind == TextKind::Path ? platform::CurrentPath(*combo) : kept(t, combo->currentText());
         } else if (auto* path = findChild<core::TPathEditLabel*>(t.control)) {
             b.*t.box = path->Path();
         } else {
-            b.*t.box = S(findChild<QLineEdit*>(t.control)->text());
+            b.*t.box = kept(t, findChild<QLineEdit*>(t.control)->text());
         }
     }
     // A stored index or colour that no item shows stays as it was read.

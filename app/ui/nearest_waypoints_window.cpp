@@ -5,6 +5,7 @@
 #include "core/ui/form_place.h"
 #include "core/ui/shown_items.h"
 #include "core/ui/help.h"
+#include "core/ui/input_pictures.h"
 #include "core/ui/number_boxes.h"
 #include "core/ui/typing_limit.h"
 #include "core/ui/window_roller.h"
@@ -104,8 +105,8 @@ void TfmNearest::SetWaypoint(int waypoint)
 void TfmNearest::bProjectClick()
 {
     const std::string message =
-        SelectNearestWaypoints(platform::FromQString(cWpName->currentText()), platform::FromQString(cDistance->text()),
-                               platform::FromQString(cUnit->currentText()));
+        SelectNearestWaypoints(platform::FromQString(cWpName->currentText()),
+                               core::TypedNumberString(cDistance->text()), platform::FromQString(cUnit->currentText()));
     if (!message.empty()) platform::MessageDlg(message, platform::MsgDlgType::Custom, platform::mbOK);
 }
 

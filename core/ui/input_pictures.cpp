@@ -3,6 +3,8 @@
 
 #include "core/string_helpers.h"
 #include "core/ui/default_buttons.h"
+#include "platform/dialogs.h"
+#include "platform/ui/qt_text.h"
 
 #include <QKeyEvent>
 #include <QLocale>
@@ -27,6 +29,39 @@ QChar NumberCharOf(char32_t typed, QChar localeSign, bool decimals)
     }
     const bool decimalSign = typed <= 0xFFFF && IsTypedDecimalSign(QChar(char16_t(typed)), localeSign);
     return decimals && decimalSign ? ProgramDecimalSign() : QChar();
+}
+
+QString TypedNumberText(const QString& text, bool decimals)
+{
+    const QChar localeSign = LocaleDecimalSeparator();
+    QString read;
+    for (char32_t typed : text.toUcs4()) {
+        const QChar number = NumberCharOf(typed, localeSign, decimals);
+        read += number.isNull() ? QString::fromUcs4(&typed, 1) : QString(number);
+    }
+    return read;
+}
+
+std::string TypedNumberString(const QString& text, bool decimals)
+{
+    return platform::FromQString(TypedNumberText(text, decimals));
+}
+
+QString PictureBoxText(const QString& picture, const QString& text)
+{
+    if (picture == QLatin1String("numeric") || picture == QLatin1String("posfloat") ||
+        picture == QLatin1String("posfloatspace"))
+        return TypedNumberText(text, true);
+    if (picture == QLatin1String("integer") || picture == QLatin1String("posint")) return TypedNumberText(text, false);
+    return text;
+}
+
+bool ReadNumberBox(const QString& text, const std::string& label, double& value, bool decimals)
+{
+    const std::string read = TypedNumberString(text, decimals);
+    if (TryTextToNumber(read, value)) return true;
+    platform::ShowMessage(NotANumberMessage(label, read));
+    return false;
 }
 
 QString FilterPictureChar(const QString& picture, char32_t typed, QChar localeSign, bool allPictures)

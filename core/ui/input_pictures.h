@@ -1,11 +1,13 @@
 // The input pictures of the program's edit boxes ("posint", "numeric", "uppercase" ...):
 // which typed characters pass and how, and Enter moving on to the next field. Only typed
-// characters are filtered; pasted text is not: a pasted "1,500" may hold a digit group, so
-// it is left as it came rather than made 1.5.
+// characters are filtered; pasted or committed text is shown as it came, and its reader
+// takes it through the same character rule as typed keys (TypedNumberText).
 #pragma once
 
 #include <QChar>
 #include <QString>
+
+#include <string>
 
 class QKeyEvent;
 class QWidget;
@@ -25,6 +27,21 @@ bool IsTypedDecimalSign(QChar typed, QChar localeSign);
 // a typed decimal sign (IsTypedDecimalSign) as the program's; a null QChar for any other
 // character.
 QChar NumberCharOf(char32_t typed, QChar localeSign, bool decimals);
+
+// A box's whole text as its number reader takes it, however it came in (typed, pasted,
+// committed by an input method): each character NumberCharOf takes as its number character,
+// every other one kept as it is, for the reader to refuse. A pasted 45.5 in Persian digits
+// and U+066B reads as the same keys typed would.
+QString TypedNumberText(const QString& text, bool decimals);
+// TypedNumberText as engine text (the program's code page), for a reader beneath the window.
+std::string TypedNumberString(const QString& text, bool decimals = true);
+// A picture box's whole text as its reader takes it: TypedNumberText for the number
+// pictures (decimals where the picture takes them), as it is for the others.
+QString PictureBoxText(const QString& picture, const QString& text);
+// The value a number box shows, read by TryTextToNumber from TypedNumberText: false, with a
+// message naming the box by its label (NotANumberMessage), when the text is blank, holds no
+// number or holds anything after it.
+bool ReadNumberBox(const QString& text, const std::string& label, double& value, bool decimals = true);
 
 // What a picture does with one typed character: the text to enter, empty when it is
 // dropped. Control characters always pass. The number pictures ("numeric", "integer",

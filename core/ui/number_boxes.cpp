@@ -7,6 +7,7 @@
 #include <QDateTimeEdit>
 #include <QDoubleSpinBox>
 #include <QDoubleValidator>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -75,16 +76,19 @@ bool NumberBoxRule::eventFilter(QObject* watched, QEvent* event)
         UseProgramNumbers(watched);
         return false;
     }
+    if (event->type() == QEvent::InputMethod && TakesNumbers(watched)) {
+        // Text an input method commits enters as the same keys typed would: the box's
+        // validator would refuse its digits of another script as a whole.
+        auto* input = static_cast<QInputMethodEvent*>(event);
+        const QString program = TypedNumberText(input->commitString(), TakesDecimals(watched));
+        if (program != input->commitString())
+            input->setCommitString(program, input->replacementStart(), input->replacementLength());
+        return false;
+    }
     if (event->type() != QEvent::KeyPress || !TakesNumbers(watched)) return false;
     auto* key = static_cast<QKeyEvent*>(event);
     const QString text = key->text();
-    const bool decimals = TakesDecimals(watched);
-    const QChar localeSign = LocaleDecimalSeparator();
-    QString program;
-    for (char32_t typed : text.toUcs4()) {
-        const QChar number = NumberCharOf(typed, localeSign, decimals);
-        program += number.isNull() ? QString::fromUcs4(&typed, 1) : QString(number);
-    }
+    const QString program = TypedNumberText(text, TakesDecimals(watched));
     if (program == text) return false;
     QKeyEvent changed(key->type(), key->key(), key->modifiers(), program, key->isAutoRepeat(), key->count());
     QCoreApplication::sendEvent(watched, &changed);

@@ -27,7 +27,8 @@ void MarkDecimalBox(QObject& box);
 // takes ProgramNumberLocale when the box is first polished; a digit of any script typed
 // into such a box or a box marked as a decimal box enters as its ASCII digit, and a decimal
 // sign typed into a decimal spin box, a line edit with a QDoubleValidator or a box marked
-// as a decimal box as the program's (NumberCharOf).
+// as a decimal box as the program's (NumberCharOf); text an input method commits there
+// enters the same way.
 class NumberBoxRule final : public QObject {
 public:
     NumberBoxRule();

@@ -8,6 +8,7 @@
 #include "core/string_helpers.h"
 #include "core/ui/form_registry.h"
 #include "core/ui/help.h"
+#include "core/ui/input_pictures.h"
 #include "core/ui/labelled_controls.h"
 #include "core/ui/typing_limit.h"
 #include "elevation/dem_files.h"
@@ -74,13 +75,13 @@ void TfmElevConfig::FormCreate()
 void TfmElevConfig::bSaveClick()
 {
     // A blank adjustment is 0.
-    const std::string entered = core::TrimBlanks(platform::FromQString(ui->cElevationAdjust->text()));
+    const std::string entered = core::TrimBlanks(core::TypedNumberString(ui->cElevationAdjust->text(), false));
     const std::string adjustText = entered.empty() ? std::string(1, '0') : entered;
     int adjust = 0;
     try {
         adjust = core::StrToInt(adjustText);
     } catch (const core::ConversionError& error) {
-        platform::ShowMessage(error.what());  // nothing is saved or applied
+        platform::ShowMessage(core::ResourceString("Elevation Adjust") + ": " + error.what());  // nothing is saved
         return;
     }
     const int vertices = int(ui->cMaxVertices->value());

@@ -9,6 +9,7 @@
 #include "core/settings_store.h"
 #include "core/string_helpers.h"
 #include "core/ui/help.h"
+#include "core/ui/input_pictures.h"
 #include "core/ui/labelled_controls.h"
 #include "core/ui/typing_limit.h"
 #include "core/ui/shown_items.h"
@@ -126,12 +127,16 @@ bool TfmMapprofile::SetProfilePoint(double lat, double lon)
 
 void TfmMapprofile::bCreateClick()
 {
+    // A spacing that is no number is refused as such, not read by the number it begins with;
+    // a blank one is no distance, as 0 is.
+    double distance = 0;
+    if (!ui->cDistance->text().trimmed().isEmpty() && !core::ReadNumberBox(ui->cDistance->text(), "Distance", distance))
+        return;
     ProfileRequest request;
     request.Track = Track();
     request.Start = {StartLat, StartLon};
     request.End = {EndLat, EndLon};
-    request.SpacingMetres = core::UnitToMeters(platform::FromQString(ui->cUnit->currentText()),
-                                              core::TextToFloat(platform::FromQString(ui->cDistance->text())));
+    request.SpacingMetres = core::UnitToMeters(platform::FromQString(ui->cUnit->currentText()), distance);
     request.Now = platform::GetClock().UtcNow();
     auto elevationFeet = [](double lat, double lon) {
         auto* source = data::InstalledElevationSource();

@@ -8,6 +8,7 @@
 #include "core/settings_store.h"
 #include "core/string_helpers.h"
 #include "core/ui/help.h"
+#include "core/ui/input_pictures.h"
 #include "core/ui/labelled_controls.h"
 #include "core/ui/typing_limit.h"
 #include "core/ui/shown_items.h"
@@ -97,17 +98,18 @@ void TfmTrackFilter::closeEvent(QCloseEvent* event)
     core::WriteIniString(kTrackFilterSection, "Filter Path", FilterFolder);
 }
 
-// The units by their built-in names, which read right under any language.
+// The units by their built-in names, which read right under any language; the numbers as
+// their typed keys would read.
 TrackFilterSetup TfmTrackFilter::Setup() const
 {
     TrackFilterSetup s;
-    s.MaxDistance = S(ui->cMaxDistance->text());
+    s.MaxDistance = core::TypedNumberString(ui->cMaxDistance->text());
     s.MaxUnit = core::DistanceUnitKeyword(S(ui->cMaxUnit->currentText()));
-    s.MinDistance = S(ui->cMinDistance->text());
+    s.MinDistance = core::TypedNumberString(ui->cMinDistance->text());
     s.MinUnit = core::DistanceUnitKeyword(S(ui->cMinUnit->currentText()));
-    s.MaxDeviation = S(ui->cMaxDeviation->text());
+    s.MaxDeviation = core::TypedNumberString(ui->cMaxDeviation->text());
     s.DevUnit = core::DistanceUnitKeyword(S(ui->cDevUnit->currentText()));
-    s.MaxAngle = S(ui->cMaxAngle->text());
+    s.MaxAngle = core::TypedNumberString(ui->cMaxAngle->text());
     return s;
 }
 
@@ -130,16 +132,15 @@ void TfmTrackFilter::KeepFolderOf(const std::string& file)
 
 void TfmTrackFilter::bFilterClick()
 {
-    for (const auto& [box, message] :
-         {std::pair{ui->cMaxDistance, tr("Max Distance not specified")},
-          std::pair{ui->cMinDistance, tr("Min Distance not specified")},
-          std::pair{ui->cMaxDeviation, tr("Max Deviation not specified")},
-          std::pair{ui->cMaxAngle, tr("Max Angle not specified")}}) {
-        double ignored = 0;
-        if (!core::TryTextToNumber(S(box->text()), ignored)) {
-            platform::ShowMessage(S(message));
+    for (const auto& [box, label] :
+         {std::pair{ui->cMaxDistance, "Max Distance"}, std::pair{ui->cMinDistance, "Min Distance"},
+          std::pair{ui->cMaxDeviation, "Max Deviation"}, std::pair{ui->cMaxAngle, "Max Angle"}}) {
+        if (box->text().trimmed().isEmpty()) {
+            platform::ShowMessage(core::ResourceString(std::string(label) + " not specified"));
             return;
         }
+        double ignored = 0;
+        if (!core::ReadNumberBox(box->text(), label, ignored)) return;
     }
     if (!RunTrackFilter(int(ui->cFromTrack->value()), int(ui->cToTrack->value()), Setup())) {
         platform::ShowMessage(S(tr("The From Track and the To Track cannot be the same number")));

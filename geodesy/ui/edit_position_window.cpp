@@ -20,6 +20,7 @@
 #include "core/string_helpers.h"
 #include "core/ui/hemisphere_keys.h"
 #include "core/ui/help.h"
+#include "core/ui/input_pictures.h"
 #include "core/ui/labelled_controls.h"
 #include "core/ui/typing_limit.h"
 #include "geodesy/datum_conversion.h"
@@ -106,8 +107,11 @@ QPushButton* Button(QWidget* parent, const char* name, const char* caption, QRec
     return b;
 }
 
+// A number box as its typed keys would read, however its text came in.
+std::string NumberText(const QString& text) { return core::TypedNumberString(text); }
+
 // The whole text is one number (the run-time's strict conversion, not the lenient reader).
-bool ReadNumber(const QString& text, double& value) { return core::TryStrToFloat(S(text), value); }
+bool ReadNumber(const QString& text, double& value) { return core::TryStrToFloat(NumberText(text), value); }
 
 void SetEnabledWhite(QWidget* w, bool on)
 {
@@ -283,10 +287,10 @@ bool TfmEditPosition::ReadPositionFields(double& lat, double& lon) const
                 return false;
             }
         } else {
-            la = geodesy::DegMinEditsToDegrees(core::Axis::Latitude, S(LatDeg->text()), S(LatMin->text()),
-                                               S(LatNS->currentText()));
-            lo = geodesy::DegMinEditsToDegrees(core::Axis::Longitude, S(LongDeg->text()), S(LongMin->text()),
-                                               S(LongEW->currentText()));
+            la = geodesy::DegMinEditsToDegrees(core::Axis::Latitude, NumberText(LatDeg->text()),
+                                               NumberText(LatMin->text()), S(LatNS->currentText()));
+            lo = geodesy::DegMinEditsToDegrees(core::Axis::Longitude, NumberText(LongDeg->text()),
+                                               NumberText(LongMin->text()), S(LongEW->currentText()));
         }
     } catch (const std::exception&) {
         return false;

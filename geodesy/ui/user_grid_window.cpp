@@ -10,6 +10,7 @@
 #include "core/keyword_translation.h"
 #include "core/string_helpers.h"
 #include "core/ui/hemisphere_keys.h"
+#include "core/ui/input_pictures.h"
 #include "core/ui/labelled_controls.h"
 #include "core/ui/typing_limit.h"
 #include "geodesy/position_text.h"
@@ -139,7 +140,8 @@ void TfmPjUser::cSelectGridChange()
 
 void TfmPjUser::FormClose()
 {
-    const auto text = [this](const char* name) { return UserGridS(findChild<QLineEdit*>(name)->text()); };
+    // Every box read here is a number box: read as its typed keys would be.
+    const auto text = [this](const char* name) { return core::TypedNumberString(findChild<QLineEdit*>(name)->text()); };
     const auto box = [this](const char* name) { return UserGridS(findChild<QComboBox*>(name)->currentText()); };
     const auto angle = [&](core::Axis axis, const char* deg, const char* min, const char* hemisphere) {
         if (core::IsBlank(text(deg)) && core::IsBlank(text(min))) return core::ParamUnset;

@@ -20,6 +20,7 @@
 #include "core/string_helpers.h"
 #include "core/ui/help.h"
 #include "core/ui/hemisphere_keys.h"
+#include "core/ui/input_pictures.h"
 #include "core/ui/labelled_controls.h"
 #include "core/ui/typing_limit.h"
 #include "core/unknown_values.h"
@@ -238,7 +239,9 @@ void TfmCalpanel::Bind()
     data::CalPanelModel& model = CalibrationMode().CalPanel;
     for (TdpnLEdit* edit : CalibratePanel1->findChildren<TdpnLEdit*>())
         connect(edit, &QLineEdit::textChanged, this, [this, edit, &model](const QString& text) {
-            if (!showing_) data::SetCalPanelText(model, S(edit->objectName()), S(text));
+            // A number box's text as its typed keys would read, however it came in.
+            if (!showing_)
+                data::SetCalPanelText(model, S(edit->objectName()), S(core::PictureBoxText(edit->Picture(), text)));
         });
     for (TDpnComboBox* combo : CalibratePanel1->findChildren<TDpnComboBox*>())
         connect(combo, &QComboBox::currentTextChanged, this, [this, combo, &model] {

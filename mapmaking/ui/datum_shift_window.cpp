@@ -8,9 +8,11 @@
 #include "core/globals.h"
 #include "core/string_helpers.h"
 #include "core/ui/help.h"
+#include "core/ui/input_pictures.h"
 #include "core/ui/labelled_controls.h"
 #include "core/ui/typing_limit.h"
 #include "geodesy/datums.h"
+#include "platform/dialogs.h"
 #include "platform/ui/qt_text.h"
 
 namespace mapmaking {
@@ -20,6 +22,18 @@ QString DatumShiftQ(const std::string& s) { return platform::ToQString(s); }
 std::string DatumShiftS(const QString& s) { return platform::FromQString(s); }
 QString DatumShiftTr(const char* text) { return DatumShiftQ(core::ResourceString(text)); }
 constexpr int kShownEllipsoids = 23;  // rows 0 to 22
+
+// The shift of a box in seconds: blank is no shift. False when the text is no number.
+bool ShiftSeconds(const QString& text, double& seconds)
+{
+    const std::string read = core::TypedNumberString(text);
+    if (!core::IsBlank(read)) return core::TryTextToNumber(read, seconds);
+    seconds = 0;
+    return true;
+}
+
+constexpr const char* kLatShiftCaption = "latitude Shift (secs)";
+constexpr const char* kLonShiftCaption = "Longitude Shift (secs)";
 
 core::TdpnLEdit* Edit(QWidget* parent, const char* name, const char* caption, const char* picture, int length, int y)
 {
@@ -38,8 +52,8 @@ TfmDatumShift::TfmDatumShift(QWidget* parent) : QDialog(parent)
     setObjectName("fmDatumShift");
     setWindowTitle(DatumShiftTr("Datum Shift Values"));
     resize(340, 250);
-    lat = Edit(this, "lat", "latitude Shift (secs)", "numeric", 10, 10);
-    Lon = Edit(this, "Lon", "Longitude Shift (secs)", "numeric", 10, 40);
+    lat = Edit(this, "lat", kLatShiftCaption, "numeric", 10, 10);
+    Lon = Edit(this, "Lon", kLonShiftCaption, "numeric", 10, 40);
     datum = Edit(this, "datum", "Shift Datum Name", "normal", 30, 70);
     ellipsoid = new core::TDpnComboBox(this);
     ellipsoid->setObjectName("ellipsoid");
@@ -70,11 +84,23 @@ TfmDatumShift::TfmDatumShift(QWidget* parent) : QDialog(parent)
     connect(bHelp, &QPushButton::clicked, this, [] { core::ShowHelpTopic("h", "datumshift.html", "", false); });
 }
 
+void TfmDatumShift::done(int result)
+{
+    for (const auto& [box, caption] : {std::pair{lat, kLatShiftCaption}, std::pair{Lon, kLonShiftCaption}}) {
+        double ignored = 0;
+        if (ShiftSeconds(box->text(), ignored)) continue;
+        platform::ShowMessage(core::NotANumberMessage(caption, core::TypedNumberString(box->text())));
+        box->setFocus();
+        return;
+    }
+    QDialog::done(result);
+}
+
 void TfmDatumShift::ApplyDatumShiftFields() const
 {
-    // A shift without a number keeps the one before: it is no shift of 0 seconds.
-    core::TryTextToNumber(DatumShiftS(lat->text()), core::TheMapSession().AutoShiftLatSeconds);
-    core::TryTextToNumber(DatumShiftS(Lon->text()), core::TheMapSession().AutoShiftLonSeconds);
+    // done() lets no text that is no number through: a shift not read keeps the one before.
+    ShiftSeconds(lat->text(), core::TheMapSession().AutoShiftLatSeconds);
+    ShiftSeconds(Lon->text(), core::TheMapSession().AutoShiftLonSeconds);
     core::TheMapSession().ShiftDatumName = core::Truncated(core::TrimBlanks(DatumShiftS(datum->text())), 30);
     core::TheMapSession().ShiftEllipsoidName =
         core::Truncated(core::TrimBlanks(DatumShiftS(ellipsoid->currentText())), 30);

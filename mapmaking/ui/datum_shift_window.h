@@ -20,8 +20,12 @@ public:
     core::TDpnComboBox* ellipsoid = nullptr;
 
     // The shift values and the shift datum's names from the fields; datum 0 takes the
-    // ellipsoid.
+    // ellipsoid. An emptied shift box is no shift: 0 seconds.
     void ApplyDatumShiftFields() const;
+
+    // However it is closed, the window stays open, with a message naming the box, while a
+    // shift box holds a text that is neither empty nor one number.
+    void done(int result) override;
 };
 
 }  // namespace mapmaking

@@ -14,6 +14,7 @@
 #include "core/keyword_translation.h"
 #include "core/string_helpers.h"
 #include "core/ui/hemisphere_keys.h"
+#include "core/ui/input_pictures.h"
 #include "core/ui/number_boxes.h"
 #include "geodesy/datums.h"
 #include "data/calibration_points.h"
@@ -215,8 +216,8 @@ void TfmDRGdefaults::ReadProjectionSetups()
         read(geodesy::MapProjection().ProjOriginLat,
              [&] { return data::CalPanelAngleValue(core::Axis::Latitude, a.OriginLat); });
     }
-    core::TryTextToNumber(FromQString(FalseEasting->text()), geodesy::MapProjection().ProjFalseEasting);
-    core::TryTextToNumber(FromQString(FalseNorthing->text()), geodesy::MapProjection().ProjFalseNorthing);
+    core::TryTextToNumber(core::TypedNumberString(FalseEasting->text()), geodesy::MapProjection().ProjFalseEasting);
+    core::TryTextToNumber(core::TypedNumberString(FalseNorthing->text()), geodesy::MapProjection().ProjFalseNorthing);
     if (tmSetup_) {
         const data::CalPanelProjection& t = *tmSetup_;
         read(geodesy::MapProjection().ProjOriginLat,
@@ -232,13 +233,15 @@ void TfmDRGdefaults::ReadProjectionSetups()
 // Only the boxes the projection uses (enabled) are asked for.
 void TfmDRGdefaults::bOKClick()
 {
-    for (const auto& [box, message] : {std::pair{FalseEasting, "False Easting not specified"},
-                                       std::pair{FalseNorthing, "False Northing not specified"}}) {
-        double ignored = 0;
-        if (box->isEnabled() && !core::TryTextToNumber(FromQString(box->text()), ignored)) {
-            platform::ShowMessage(core::ResourceString(message));
+    for (const auto& [box, label] :
+         {std::pair{FalseEasting, "False Easting"}, std::pair{FalseNorthing, "False Northing"}}) {
+        if (!box->isEnabled()) continue;
+        if (box->text().trimmed().isEmpty()) {
+            platform::ShowMessage(core::ResourceString(std::string(label) + " not specified"));
             return;
         }
+        double ignored = 0;
+        if (!core::ReadNumberBox(box->text(), label, ignored)) return;
     }
     done(ImportDefaultsOk);
 }

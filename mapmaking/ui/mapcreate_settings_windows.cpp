@@ -14,6 +14,7 @@
 #include "core/globals.h"
 #include "core/string_helpers.h"
 #include "core/ui/help.h"
+#include "core/ui/input_pictures.h"
 #include "core/ui/labelled_controls.h"
 #include "core/ui/typing_limit.h"
 #include "mapmaking/feature_edit_state.h"
@@ -22,6 +23,8 @@
 #include "platform/dialogs.h"
 #include "platform/ui/path_controls.h"
 #include "platform/ui/qt_text.h"
+
+#include <tuple>
 
 namespace mapmaking {
 
@@ -85,9 +88,8 @@ void TfmMapCrConfig::LoadSettings()
 bool TfmMapCrConfig::StoreSettings()
 {
     try {
-        return StoreMapCreateConfig({MapCreatePathEdit->Path(),
-                                     platform::PathFromQString(CDpath->currentText()),
-                                     platform::FromQString(cmcBufferMemSize->text())});
+        return StoreMapCreateConfig({MapCreatePathEdit->Path(), platform::PathFromQString(CDpath->currentText()),
+                                     core::TypedNumberString(cmcBufferMemSize->text(), false)});
     } catch (const platform::ProfileWriteError& error) {
         platform::ShowMessage(core::UnableToWriteText(error.path));
         return false;
@@ -145,8 +147,21 @@ void TfmMCadjust::cbAdjustClick()
 
 void TfmMCadjust::FormClose()
 {
+    // A box left half typed ("-", ".", "1e") is no number: it is told, and the adjustment kept
+    // is the one before rather than what the next start would read it as.
+    std::string easting, northing;
+    ReadAdjustTexts(easting, northing);
+    for (const auto& [box, kept, label] :
+         {std::tuple{xAdjust, &easting, "Easting"}, std::tuple{yAdjust, &northing, "Northing"}}) {
+        const std::string typed = core::TypedNumberString(box->text());
+        double ignored = 0;
+        if (core::IsBlank(typed) || core::TryTextToNumber(typed, ignored))
+            *kept = typed;
+        else
+            platform::ShowMessage(core::NotANumberMessage(label, typed));
+    }
     try {
-        WriteAdjustTexts(platform::FromQString(xAdjust->text()), platform::FromQString(yAdjust->text()));
+        WriteAdjustTexts(easting, northing);
     } catch (const platform::ProfileWriteError& error) {
         platform::ShowMessage(core::UnableToWriteText(error.path));
     }

@@ -8,9 +8,11 @@
 #include "core/string_helpers.h"
 #include "core/ui/color_combo.h"
 #include "core/ui/help.h"
+#include "core/ui/input_pictures.h"
 #include "core/ui/number_boxes.h"
 #include "core/ui/typing_limit.h"
 #include "core/ui/window_roller.h"
+#include "platform/dialogs.h"
 #include "platform/ui/qt_text.h"
 
 #include <QCheckBox>
@@ -103,7 +105,7 @@ void TfmRangeRings::RadiusChanged()
 {
     if (creating_) return;
     double radius = 0;
-    if (!core::TryTextToNumber(platform::FromQString(cRingRadius->text()), radius)) return;
+    if (!core::TryTextToNumber(core::TypedNumberString(cRingRadius->text()), radius)) return;
     core::TheSettings().RangeRings.RadiusMetres =
         radius * core::RadiusUnitFactor(platform::FromQString(cRadiusUnit->currentText()));
     repaint_();
@@ -122,9 +124,14 @@ void TfmRangeRings::closeEvent(QCloseEvent* event)
     core::WriteSetting(core::keys::NumberRings, cNumRings->value());
     core::WriteSetting(core::keys::RingColor, cRingColor->GetSelectedColor());
     core::WriteSetting(core::keys::RingWidth, cRingWidth->value());
+    // A radius that is no number is not kept (the next start would read 0), and the user
+    // hears that the rings keep the last number typed.
+    const std::string radiusText = core::TypedNumberString(cRingRadius->text());
     double radius = 0;
-    if (core::TryTextToNumber(platform::FromQString(cRingRadius->text()), radius))  // else the next start reads 0
-        core::WriteSetting(core::keys::RingRadius, platform::FromQString(cRingRadius->text()));
+    if (core::TryTextToNumber(radiusText, radius))
+        core::WriteSetting(core::keys::RingRadius, radiusText);
+    else if (!core::IsBlank(radiusText))
+        platform::ShowMessage(core::NotANumberMessage("Ring Radius", radiusText));
     core::WriteSetting(core::keys::RingRadiusUnit, platform::FromQString(cRadiusUnit->currentText()));
     QWidget::closeEvent(event);
 }

@@ -7,6 +7,7 @@
 #include "core/globals.h"
 #include "core/settings_store.h"
 #include "core/ui/help.h"
+#include "core/ui/input_pictures.h"
 #include "core/ui/number_boxes.h"
 #include "core/string_helpers.h"
 #include "gps/nmea_input.h"
@@ -158,7 +159,8 @@ TfmMovingMapControl::TfmMovingMapControl(MainWindowLinks links, QWidget* parent)
     // A text without a number yet leaves the interval as it is until one is typed.
     connect(cbTrackUpdateDistance, &QComboBox::currentTextChanged, this, [](const QString& text) {
         double distance = 0;
-        if (core::TryTextToNumber(platform::FromQString(text), distance)) core::TheSettings().TrackLogDistance = distance;
+        if (core::TryTextToNumber(core::TypedNumberString(text), distance))
+            core::TheSettings().TrackLogDistance = distance;
     });
     // A distance picked from the list hands the keys back to the map; typed digits stay here.
     connect(cbTrackUpdateDistance, &QComboBox::activated, this, [] { core::ReturnFocusToMainWindow(); });

@@ -94,20 +94,22 @@ TEST(Numbers, TextToFloatAndStrictIntegers)
     }
 }
 
-// A box's value: the lenient reader's number, but a text without one is refused where the
-// lenient reader gives 0, and so is an overflow.
-TEST(Numbers, ValueReaderRefusesATextWithoutANumber)
+// A box's value: the whole text one number as the lenient reader reads it; a text without
+// one, with anything after it, or overflowing is refused where the lenient reader gives 0 or
+// its leading number.
+TEST(Numbers, ValueReaderRefusesATextThatIsNoNumber)
 {
     const struct {
         const char* text;
         double value;
-    } numbers[] = {{"0", 0}, {" -0,5 ", -0.5}, {"-.5", -0.5}, {"12abc", 12}, {"1e3", 1000}, {"1e-400", 0}};
+    } numbers[] = {{"0", 0}, {" -0,5 ", -0.5}, {"-.5", -0.5}, {"12.", 12}, {"1e3", 1000}, {"1e-400", 0}};
     for (const auto& n : numbers) {
         double value = 99;
         EXPECT_TRUE(core::TryTextToNumber(n.text, value)) << n.text;
         EXPECT_EQ(value, n.value) << n.text;
     }
-    for (const char* none : {"", "  ", ".", ",", "-", "+", "-.", "+,", "e5", "abc", ". 5", "1e999"}) {
+    for (const char* none : {"", "  ", ".", ",", "-", "+", "-.", "+,", "e5", "abc", ". 5", "1e999", "12abc", "12/5",
+                             "9 km", "1e", "1e+", "1.5.2", "- 5", "5-"}) {
         double value = 99;
         EXPECT_FALSE(core::TryTextToNumber(none, value)) << none;
         EXPECT_EQ(value, 99) << none;  // untouched

@@ -49,10 +49,10 @@ TEST(CalPanel, ControlsByName)
         const char* name;
         std::string* field;
     } cases[] = {
-        {"X3", &panel.Points[3].x},          {"y9", &panel.Points[9].y},
+        {"X3", &panel.Points[3].x},           {"y9", &panel.Points[9].y},
         {"LatDeg1", &panel.Points[1].latdeg}, {"latmin2", &panel.Points[2].latmin.Text},
         {"longEW4", &panel.Points[4].longew}, {"Zone5", &panel.Points[5].zone},
-        {"utmns6", &panel.Points[6].utmns},  {"xMapName", &panel.MapName},
+        {"utmns6", &panel.Points[6].utmns},   {"xMapName", &panel.MapName},
         {"XMAPDATUMCOMBO", &panel.Datum},     {"xcbMapProjection", &panel.Projection},
         {"xMagVarEW", &panel.MagVarEW},
     };
@@ -82,6 +82,30 @@ TEST(CalPanel, ControlsByName)
     data::SetCalPanelMinutes(panel, "longmin3", "30");
     EXPECT_EQ(panel.Points[3].longmin.Text, "30 0.0000");
     EXPECT_EQ(data::GetCalPanelText(panel, "LONGMIN3"), "30 0.0000");
+}
+
+// The magnetic variation is kept as typed and read as a number when used: a text that is
+// no number ("12/5" with "/" typed for the decimal sign) is refused, the box named, and the
+// variation before kept; a number is read whole.
+TEST(CalPanel, AMagneticVariationThatIsNoNumberIsRefused)
+{
+    app::ResetAllState();
+    data::CalPanelModel panel;
+    data::ResetCalPanel(panel);
+    std::string error;
+    panel.MagVarDeg = "12", panel.MagVarMin = "30.5", panel.MagVarEW = "W";
+    ASSERT_TRUE(data::ApplyCalPanel(panel, error)) << error;
+    EXPECT_DOUBLE_EQ(data::ManualMagneticVariation(), -(12 + 30.5 / 60));
+    for (std::string data::CalPanelModel::*box : {&data::CalPanelModel::MagVarDeg, &data::CalPanelModel::MagVarMin}) {
+        for (const char* text : {"12/5", "5x", ".", "1 30"}) {
+            SCOPED_TRACE(text);
+            data::CalPanelModel bad = panel;
+            bad.*box = text;
+            EXPECT_FALSE(data::ApplyCalPanel(bad, error));
+            EXPECT_EQ(error, std::string("Mag Var: '") + text + "' is not a valid floating point value");
+            EXPECT_DOUBLE_EQ(data::ManualMagneticVariation(), -(12 + 30.5 / 60));
+        }
+    }
 }
 
 TEST(CalPanel, ApplyConvertsEverythingBeforeChangingAnything)
@@ -143,13 +167,17 @@ TEST(CalPanel, PointsKeepTypedMinutesAsTheNumberTyped)
         const char* typed;
         double minutes;  // from the definition: minutes + seconds / 60, or degrees * 60
     } cases[] = {
-        {"0 0.005", 0.005 / 60}, {"0 0.001", 0.001 / 60}, {".000001234567", 0.000001234567 * 60},
-        {"12 34.5678", 12 + 34.5678 / 60}, {",25", 15},
+        {"0 0.005", 0.005 / 60},
+        {"0 0.001", 0.001 / 60},
+        {".000001234567", 0.000001234567 * 60},
+        {"12 34.5678", 12 + 34.5678 / 60},
+        {",25", 15},
     };
     for (const auto& c : cases) {
         panel.Points[1].latmin.Text = panel.Points[2].longmin.Text = c.typed;
         ASSERT_TRUE(data::ApplyCalPanel(panel, error)) << c.typed << ": " << error;
-        for (const std::string& stored : {data::Calibration().CalPoints[1].latmin, data::Calibration().CalPoints[2].longmin})
+        for (const std::string& stored :
+             {data::Calibration().CalPoints[1].latmin, data::Calibration().CalPoints[2].longmin})
             EXPECT_NEAR(core::StrToFloat(stored), c.minutes, 1e-10) << c.typed << " -> " << stored;
     }
 

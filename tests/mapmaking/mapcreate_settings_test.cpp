@@ -39,7 +39,7 @@ TEST_F(MapCreateSettingsTest, DefaultsAndSaveCreateTheFile)
 TEST_F(MapCreateSettingsTest, ABufferSizeThatIsNoIntegerIsRefusedAndReadsAs256000)
 {
     EXPECT_FALSE(StoreMapCreateConfig({"/opt/mc", "", "12k"}));
-    EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"'12k' is not a valid integer value"});
+    EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"Memory Buffer Size: '12k' is not a valid integer value"});
     EXPECT_FALSE(std::filesystem::exists(MapCreateSettingsFile()));
     EXPECT_EQ(BufferSizeFromText("12k"), 256000);
     EXPECT_EQ(BufferSizeFromText(""), 256000);

@@ -4,6 +4,7 @@
 #include "core/globals.h"
 #include "core/ui/hemisphere_keys.h"
 #include "core/ui/help.h"
+#include "core/ui/input_pictures.h"
 #include "core/ui/labelled_controls.h"
 #include "core/ui/typing_limit.h"
 #include "data/held_slot.h"
@@ -145,21 +146,23 @@ void TfmAddEditWp::Fill(const WaypointEntry& entry)
 
 WaypointEntry TfmAddEditWp::Read() const
 {
+    // The number boxes as their typed keys would read, however their text came in.
+    const auto number = [](const QLineEdit* box) { return core::TypedNumberString(box->text()); };
     WaypointEntry entry;
     entry.Name = S(ui->Name->text());
     entry.Description = S(ui->Description->text());
-    entry.Altitude = S(ui->cAltitude->text());
+    entry.Altitude = number(ui->cAltitude);
     entry.SymbolIndex = ui->Wpticon->currentIndex();
-    entry.LatDeg = S(ui->LatDeg->text());
-    entry.LatMin = S(ui->LatMin->text());
+    entry.LatDeg = number(ui->LatDeg);
+    entry.LatMin = number(ui->LatMin);
     entry.LatNS = S(ui->LatNS->currentText());
-    entry.LongDeg = S(ui->LongDeg->text());
-    entry.LongMin = S(ui->LongMin->text());
+    entry.LongDeg = number(ui->LongDeg);
+    entry.LongMin = number(ui->LongMin);
     entry.LongEW = S(ui->LongEW->currentText());
-    entry.Zone = S(ui->zone->text());
+    entry.Zone = core::TypedNumberString(ui->zone->text(), false);  // a zone with letters, a locator
     entry.Hemisphere = S(ui->utmns->currentText());
-    entry.Easting = S(ui->easting->text());
-    entry.Northing = S(ui->northing->text());
+    entry.Easting = number(ui->easting);
+    entry.Northing = number(ui->northing);
     entry.DatumIndex = ui->cbPositionDatum->findText(ui->cbPositionDatum->currentText());
     return entry;
 }

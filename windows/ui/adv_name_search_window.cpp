@@ -2,6 +2,7 @@
 
 #include "core/ui/form_place.h"
 #include "core/ui/hemisphere_keys.h"
+#include "core/ui/input_pictures.h"
 #include "core/ui/shown_items.h"
 #include "core/globals.h"
 #include "core/settings_store.h"
@@ -26,7 +27,8 @@ namespace windows {
 
 namespace {
 constexpr const char* kSection = "Advanced Name Search";
-std::string Text(const QLineEdit* e) { return platform::FromQString(e->text()); }
+// The number boxes as their typed keys would read, however their text came in.
+std::string NumberText(const QLineEdit* e) { return core::TypedNumberString(e->text()); }
 }  // namespace
 
 TfmAdvNameSearch::TfmAdvNameSearch(TfmNameSearch* search, QWidget* parent)
@@ -63,8 +65,14 @@ TfmAdvNameSearch::~TfmAdvNameSearch() { mapview::ClickHooks().PickSearchCentre =
 
 double TfmAdvNameSearch::GetSearchRadiusMetres(bool allowZero)
 {
-    const double metres = core::TextToFloat(Text(ui->cDistance)) *
-                          data::DistanceUnitMetres(platform::FromQString(ui->cDistanceUnit->currentText()));
+    const std::string text = NumberText(ui->cDistance);
+    double distance = 0;
+    if (!core::IsBlank(text) && !core::TryTextToNumber(text, distance)) {
+        // No circle for a distance that is no number, as for none; not its leading number.
+        if (!allowZero) platform::ShowMessage(core::NotANumberMessage("Distance", text));
+        return 0;
+    }
+    const double metres = distance * data::DistanceUnitMetres(platform::FromQString(ui->cDistanceUnit->currentText()));
     if (metres == 0 && !allowZero) platform::ShowMessage(core::ResourceString("Distance not specified"));
     return metres;
 }
@@ -88,11 +96,11 @@ void TfmAdvNameSearch::ShowPosition(double lat, double lon)
 bool TfmAdvNameSearch::EditedPosition(double& lat, double& lon) const
 {
     for (const QLineEdit* e : {ui->LatDeg, ui->LatMin, ui->LongDeg, ui->LongMin})
-        if (core::IsBlank(Text(e))) return false;
+        if (core::IsBlank(NumberText(e))) return false;
     try {
-        lat = geodesy::DegMinEditsToDegrees(core::Axis::Latitude, Text(ui->LatDeg), Text(ui->LatMin),
+        lat = geodesy::DegMinEditsToDegrees(core::Axis::Latitude, NumberText(ui->LatDeg), NumberText(ui->LatMin),
                                             platform::FromQString(ui->LatNS->currentText()));
-        lon = geodesy::DegMinEditsToDegrees(core::Axis::Longitude, Text(ui->LongDeg), Text(ui->LongMin),
+        lon = geodesy::DegMinEditsToDegrees(core::Axis::Longitude, NumberText(ui->LongDeg), NumberText(ui->LongMin),
                                             platform::FromQString(ui->LongEW->currentText()));
     } catch (const core::ConversionError&) {
         return false;
@@ -185,7 +193,7 @@ void TfmAdvNameSearch::closeEvent(QCloseEvent* event)
     QWidget::closeEvent(event);
     core::SaveFormPlace(*this, kSection);
     core::WriteIniString(kSection, "Units", platform::FromQString(ui->cDistanceUnit->currentText()));
-    core::WriteIniString(kSection, "Distance", Text(ui->cDistance));
+    core::WriteIniString(kSection, "Distance", NumberText(ui->cDistance));
     core::WriteIniBool(kSection, "Draw", ui->cDraw->isChecked());
     core::WriteIniBool(kSection, "Hatch", ui->cHatch->isChecked());
 }

@@ -3,6 +3,7 @@
 
 #include "core/string_helpers.h"
 #include "core/ui/form_registry.h"
+#include "core/ui/input_pictures.h"
 #include "core/ui/labelled_controls.h"
 #include "core/units.h"
 #include "windows/ui/list_controls.h"
@@ -151,9 +152,13 @@ void TfmChangeValue::bChangeClick()
         Result = Combo->currentIndex();
     else if (Spin)
         Result = static_cast<int>(std::trunc(Spin->value()));
-    else if (cProximity)
-        Result = core::TruncToInt(std::round(core::TextToFloat(S(cProximity->text()))));
-    else if (wpBold)
+    else if (cProximity) {
+        double proximity = 0;  // a blank box is no proximity
+        if (!cProximity->text().trimmed().isEmpty() &&
+            !core::ReadNumberBox(cProximity->text(), "Proximity Distance", proximity, false))
+            return;
+        Result = core::TruncToInt(std::round(proximity));
+    } else if (wpBold)
         Result = wpBold->isChecked() ? 1 : 0;
     accept();
 }

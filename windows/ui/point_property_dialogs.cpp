@@ -7,6 +7,7 @@
 #include "core/string_helpers.h"
 #include "core/ui/form_registry.h"
 #include "core/ui/help.h"
+#include "core/ui/input_pictures.h"
 #include "core/ui/labelled_controls.h"
 #include "core/ui/number_boxes.h"
 #include "core/ui/typing_limit.h"
@@ -190,7 +191,7 @@ void TfmTpProperties::Load(const data::HeldTrackPoint& held)
 void TfmTpProperties::cAltUnitChange()
 {
     double value = 0;
-    if (!core::TryTextToNumber(S(cAltitude->text()), value)) return;  // blank, or no number to convert yet
+    if (!core::TryTextToNumber(core::TypedNumberString(cAltitude->text()), value)) return;  // nothing to convert
     value *= InFeet() ? kFeetPerMetre : 0.3048;
     core::SetWholeText(*cAltitude, Q(core::TrimBlanks(core::FormatFixed(value, 15, 1))));
 }
@@ -210,7 +211,7 @@ void TfmTpProperties::bSaveClick()
 {
     if (!point_.Current()) return reject();
     float altitude = core::NoAltitude;
-    if (!AltitudeBoxFeet(S(cAltitude->text()), !InFeet(), altitude)) return;
+    if (!AltitudeBoxFeet(core::TypedNumberString(cAltitude->text()), !InFeet(), altitude)) return;
     if (data::TTrackPointRec* point = point_.Get()) {
         point->Lat = lat_, point->Lon = lon_;
         data::ForgetTrackPointPixel(*point);

@@ -7,6 +7,7 @@
 #include "core/globals.h"
 #include "core/settings_store.h"
 #include "core/ui/help.h"
+#include "core/ui/input_pictures.h"
 #include "core/ui/number_boxes.h"
 #include "data/object_tables.h"
 #include "windows/project_waypoint.h"
@@ -100,9 +101,9 @@ void TfmProjectWp::SetWaypoint(int n)
 
 void TfmProjectWp::bProjectClick()
 {
-    const std::string made =
-        ProjectNewPoint({S(cWpName->currentText()), S(cDistance->text()), S(cUnit->currentText()), S(cBearing->text()),
-                         S(cMT->currentText()), S(cProjection->currentText())});
+    const std::string made = ProjectNewPoint({S(cWpName->currentText()), core::TypedNumberString(cDistance->text()),
+                                              S(cUnit->currentText()), core::TypedNumberString(cBearing->text()),
+                                              S(cMT->currentText()), S(cProjection->currentText())});
     if (!made.empty() && made != "*") cWpName->addItem(Q(made));
 }
 

@@ -10,6 +10,7 @@
 #include "core/ui/help.h"
 #include "core/ui/labelled_controls.h"
 #include "core/ui/typing_limit.h"
+#include "core/ui/input_pictures.h"
 #include "data/object_stores.h"
 #include "data/object_tables.h"
 #include "data/symbols.h"
@@ -201,7 +202,13 @@ void TfmWpProperties::bSaveClick()
     const int waypoint = waypoint_.Get();
     if (waypoint == 0) return reject();
     float altitude = core::NoAltitude;
-    if (!AltitudeBoxFeet(S(ui->cAltitude->text()), core::IsUnit(core::TheSettings().AltitudeUnit, "Meters"), altitude))
+    if (!AltitudeBoxFeet(core::TypedNumberString(ui->cAltitude->text()),
+                         core::IsUnit(core::TheSettings().AltitudeUnit, "Meters"), altitude))
+        return;
+    double proximity = 0;  // a blank box is no proximity
+    const bool proximityBlank = ui->ProximityDistanceTxt->text().trimmed().isEmpty();
+    if (!proximityBlank &&
+        !core::ReadNumberBox(ui->ProximityDistanceTxt->text(), "Proximity Distance", proximity, false))
         return;
     data::WayPoints& w = data::WaypointTable[waypoint];
     w.Name = core::TrimTrailingBlanks(S(ui->Name->text()));
@@ -224,8 +231,8 @@ void TfmWpProperties::bSaveClick()
     w.ProximitySymbolPosition = ProximitySymbolPosition;
     w.ProximityTime = ProximityTime;
     w.ProximityMode = ProximityMode;
-    if (core::IsBlank(S(ui->ProximityDistanceTxt->text()))) ui->ProximityDistanceTxt->setText("0");
-    w.ProximityDistance = core::TruncToInt(core::TextToFloat(S(ui->ProximityDistanceTxt->text())));
+    if (proximityBlank) ui->ProximityDistanceTxt->setText("0");
+    w.ProximityDistance = core::TruncToInt(proximity);
     w.Altitude = altitude;
     TheListHooks().PositionWaypointControl(waypoint);
     data::UpdateWaypointFileButton(false);

@@ -29,8 +29,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -161,13 +163,48 @@ TEST_P(GpsLinkFixture, NeitherCommunicationItemCanBePickedWhileTheLinkOpens)
     EXPECT_EQ(receiver.ReceiveUntil("\r\n", 5000), "ASTRAL\r\n");
 }
 
+// The Tripmate's wake-up delay, typed into the settings file by hand, is waited as written;
+// one that is no number is named in a message and the default 5 s waited, not the number
+// it begins with ("5s" as 5 ms).
+TEST_P(GpsLinkFixture, ATripmateDelayThatIsNoNumberIsToldAndTheDefaultWaited)
+{
+    testsupport::GpsPty receiver;
+    SetPort1(receiver.DevicePath());
+    core::TheSettings().TripmateWakeUp = true;
+    const struct {
+        const char* delay;
+        int waited;
+        const char* message;
+    } cases[] = {
+        {"2500", 2500, nullptr},
+        {" 1e3 ", 1000, nullptr},
+        {"5s", 5000, "Tripmate Delay: '5s' is not a valid floating point value"},
+        {"12/5", 5000, "Tripmate Delay: '12/5' is not a valid floating point value"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.delay);
+        core::WriteIniString("Tripmate", "Delay", c.delay);
+        std::vector<int> waits;
+        core::SetWaitHook([&](int ms) {
+            waits.push_back(ms);
+            clock.Sleep(ms);
+        });
+        dialogs.asked.clear();
+        ASSERT_TRUE(core::RunCommand("StartCommunication1Click"));
+        ASSERT_TRUE(gps::GpsPortIsOpen());
+        EXPECT_NE(std::find(waits.begin(), waits.end(), c.waited), waits.end());
+        EXPECT_EQ(dialogs.Texts(), c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
+        ASSERT_TRUE(core::RunCommand("StopCommunication1Click"));
+    }
+}
+
 TEST_P(GpsLinkFixture, APortThatCannotOpenLeavesCommunicationStopped)
 {
     SetPort1(dir.filePath("no-such-tty").toStdString());
     ASSERT_TRUE(core::RunCommand("StartCommunication1Click"));
     EXPECT_FALSE(gps::GpsPortIsOpen());
-    EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{"Error opening com port",
-                                                         "Could not Initialize Communications"}));
+    EXPECT_EQ(dialogs.Texts(),
+              (std::vector<std::string>{"Error opening com port", "Could not Initialize Communications"}));
     EXPECT_TRUE(Enabled("StartCommunication1"));
     EXPECT_FALSE(Enabled("StopCommunication1"));
     // Lines arriving now are not decoded.
@@ -185,8 +222,8 @@ TEST_P(GpsLinkFixture, AMakeSettingThatNamesNoMakeIsNamedInTheMessage)
     config.ReadSettings();
     ASSERT_TRUE(core::RunCommand("StartCommunication1Click"));
     EXPECT_FALSE(gps::GpsPortIsOpen());
-    EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{"The GPS Make is not known: \"nmea\"",
-                                                         "Could not Initialize Communications"}));
+    EXPECT_EQ(dialogs.Texts(),
+              (std::vector<std::string>{"The GPS Make is not known: \"nmea\"", "Could not Initialize Communications"}));
     EXPECT_TRUE(Enabled("StartCommunication1"));
 }
 

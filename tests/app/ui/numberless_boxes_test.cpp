@@ -278,17 +278,17 @@ TEST_F(NumberlessBoxes, ImportOptionsRefuseAFalseEastingOrNorthingWithoutANumber
             EXPECT_FALSE(window.isVisible());
             return;
         }
-        for (const auto& [box, message] : {std::pair{window.FalseEasting, "False Easting not specified"},
-                                           std::pair{window.FalseNorthing, "False Northing not specified"}}) {
+        for (const auto& [box, label] :
+             {std::pair{window.FalseEasting, "False Easting"}, std::pair{window.FalseNorthing, "False Northing"}}) {
             for (const char* none : kNoNumber) {
-                SCOPED_TRACE(std::string(message) + " '" + none + "'");
+                SCOPED_TRACE(std::string(label) + " '" + none + "'");
                 testsupport::Retype(window.FalseEasting, "0");
                 testsupport::Retype(window.FalseNorthing, "0");
                 testsupport::Retype(box, none);
                 dialogs.asked.clear();
                 window.bOK->click();
                 EXPECT_TRUE(window.isVisible());
-                EXPECT_EQ(LastMessage(), message);
+                EXPECT_EQ(LastMessage(), *none ? Refused(label, none) : std::string(label) + " not specified");
             }
         }
         window.bCancel->click();
@@ -329,21 +329,21 @@ TEST_F(NumberlessBoxes, TrackFilterRefusesASettingWithoutANumber)
     const auto box = [filter](const char* name) { return filter->findChild<QLineEdit*>(name); };
     filter->findChild<QDoubleSpinBox*>("cFromTrack")->setValue(1);
     filter->findChild<QDoubleSpinBox*>("cToTrack")->setValue(2);
-    const std::pair<QLineEdit*, const char*> boxes[] = {{box("cMaxDistance"), "Max Distance not specified"},
-                                                        {box("cMinDistance"), "Min Distance not specified"},
-                                                        {box("cMaxDeviation"), "Max Deviation not specified"},
-                                                        {box("cMaxAngle"), "Max Angle not specified"}};
+    const std::pair<QLineEdit*, const char*> boxes[] = {{box("cMaxDistance"), "Max Distance"},
+                                                        {box("cMinDistance"), "Min Distance"},
+                                                        {box("cMaxDeviation"), "Max Deviation"},
+                                                        {box("cMaxAngle"), "Max Angle"}};
     const auto numbers = [&] {
-        for (const auto& [setting, message] : boxes) testsupport::Retype(setting, "10");
+        for (const auto& [setting, label] : boxes) testsupport::Retype(setting, "10");
     };
-    for (const auto& [setting, message] : boxes) {
+    for (const auto& [setting, label] : boxes) {
         for (const char* none : kNoNumber) {
-            SCOPED_TRACE(std::string(message) + " '" + none + "'");
+            SCOPED_TRACE(std::string(label) + " '" + none + "'");
             numbers();
             testsupport::Retype(setting, none);
             dialogs.asked.clear();
             filter->bFilterClick();
-            EXPECT_EQ(LastMessage(), message);
+            EXPECT_EQ(LastMessage(), *none ? Refused(label, none) : std::string(label) + " not specified");
             EXPECT_EQ(data::TrackTable[2].PointCount, 0);
         }
     }
@@ -355,10 +355,10 @@ TEST_F(NumberlessBoxes, TrackFilterRefusesASettingWithoutANumber)
     filter->close();
 }
 
-// Windows applied as they close: the calibration's Datum Shift keeps the shift before for a
-// text without a number (a shift of 0 seconds is a shift); the User Grid's scale factor and
-// false easting and northing are unset, as its blank boxes and angles without a number are,
-// not 0.
+// Windows applied as they close: the calibration's Datum Shift reads an emptied shift box as
+// no shift and refuses to close on a lone point or sign, with the box named, keeping the
+// shift before; the User Grid's scale factor and false easting and northing are unset, as
+// its blank boxes and angles without a number are, not 0.
 TEST_F(NumberlessBoxes, WindowsAppliedAsTheyCloseReadNoNumberAsNone)
 {
     QImage picture(60, 50, QImage::Format_RGB32);
@@ -368,21 +368,28 @@ TEST_F(NumberlessBoxes, WindowsAppliedAsTheyCloseReadNoNumberAsNone)
     ASSERT_TRUE(core::RunCommand("LoadBitmap1Click"));
     mapmaking::TfmCalpanel* panel = mapmaking::CalibrationPanel();
     ASSERT_NE(panel, nullptr);
-    for (const char* none : kNoNumber) {
+    for (const char* none : {".", "-"}) {
         SCOPED_TRACE(std::string("'") + none + "'");
         core::TheMapSession().AutoShiftLatSeconds = 1.5;
         core::TheMapSession().AutoShiftLonSeconds = -2.25;
+        bool stayed = false;
         OnNext<mapmaking::TfmDatumShift>([&](mapmaking::TfmDatumShift& window) {
-            testsupport::Retype(window.lat, none);
             testsupport::Retype(window.Lon, none);
+            dialogs.asked.clear();
+            window.reject();  // the title bar's close as Close: both apply the boxes
+            stayed = window.isVisible();
+            EXPECT_EQ(LastMessage(), Refused("Longitude Shift (secs)", none));
+            testsupport::Retype(window.Lon, "-2.25");
             window.accept();
         });
         panel->bShiftClick();
+        EXPECT_TRUE(stayed) << "closed on a shift that is no number";
         EXPECT_EQ(core::TheMapSession().AutoShiftLatSeconds, 1.5);
         EXPECT_EQ(core::TheMapSession().AutoShiftLonSeconds, -2.25);
     }
+    // Emptied, a shift is none: a cleared 1.5" shift no longer moves the calibration.
     OnNext<mapmaking::TfmDatumShift>([&](mapmaking::TfmDatumShift& window) {
-        testsupport::Retype(window.lat, "0");
+        testsupport::Retype(window.lat, "");
         testsupport::Retype(window.Lon, "3.5");
         window.accept();
     });

@@ -113,7 +113,8 @@ TEST_F(TypedDigitsInWindows, ProjectWaypointTakesTheTypedBearingAndRefusesOneWit
         project->bProjectClick();
         EXPECT_EQ(project->cWpName->count(), before) << "projected at a bearing never typed";
         ASSERT_FALSE(dialogs.Texts().empty());
-        EXPECT_EQ(dialogs.Texts().back(), "Bearing not specified");
+        EXPECT_EQ(dialogs.Texts().back(), *none ? std::string("Bearing: '") + none + "' is not a valid floating point value"
+                                                : "Bearing not specified");
     }
     project->close();
 }

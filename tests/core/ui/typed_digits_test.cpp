@@ -7,9 +7,11 @@
 #include "platform/ui/qt_text.h"
 #include "tests/support/digit_scripts.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QDoubleValidator>
+#include <QInputMethodEvent>
 #include <QIntValidator>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -31,7 +33,7 @@ TEST(TypedDigits, EveryNumberPictureTakesTheDigitsOfEveryScript)
     const struct {
         const char* picture;
         const char* kept;  // of "-12 3.5" typed
-    } pictures[] = {{"numeric", "-123.5"},  {"integer", "-1235"},         {"posint", "1235"},
+    } pictures[] = {{"numeric", "-123.5"}, {"integer", "-1235"},        {"posint", "1235"},
                     {"posfloat", "123.5"}, {"posfloatspace", "12 3.5"}, {"normal", nullptr}};
     for (const DigitScript& script : kDigitScripts) {
         SCOPED_TRACE(script.name);
@@ -106,6 +108,44 @@ TEST(TypedDigits, SpinBoxesValidatedEditsAndDecimalBoxesTakeTheDigitsOfEveryScri
         QLineEdit text;
         TypeEachKey(&text, InDigitScript(script, "12"));
         EXPECT_EQ(text.text(), InDigitScript(script, "12"));
+    }
+}
+
+// Text an input method commits (a whole number at once, in the script's digits, with the
+// Arabic decimal separator) enters a spin box and a validated edit as the same keys typed
+// would: their validators would refuse it whole, and the box keep its number unseen.
+TEST(TypedDigits, TextCommittedByAnInputMethodEntersAsTyped)
+{
+    const auto commit = [](QWidget* box, const QString& text) {
+        QInputMethodEvent event;
+        event.setCommitString(text);
+        QApplication::sendEvent(box, &event);
+    };
+    for (const DigitScript& script : kDigitScripts) {
+        SCOPED_TRACE(script.name);
+        const QString typed = InDigitScript(script, "-12") + QChar(0x066B) + InDigitScript(script, "5");
+        QDoubleSpinBox spin;
+        spin.setRange(-2000, 2000);
+        spin.ensurePolished();
+        spin.selectAll();
+        commit(&spin, typed);
+        spin.interpretText();
+        EXPECT_EQ(spin.value(), -12.5);
+
+        QSpinBox whole;
+        whole.setRange(0, 100000);
+        whole.ensurePolished();
+        whole.selectAll();
+        commit(&whole, InDigitScript(script, "1250"));
+        whole.interpretText();
+        EXPECT_EQ(whole.value(), 1250);
+
+        QLineEdit real;
+        real.setValidator(new QDoubleValidator(&real));
+        real.ensurePolished();
+        commit(&real, typed);
+        EXPECT_EQ(real.text(), "-12.5");
+        EXPECT_TRUE(real.hasAcceptableInput());
     }
 }
 

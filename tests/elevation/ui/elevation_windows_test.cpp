@@ -117,7 +117,7 @@ TEST_F(ElevationWindowsTest, ANonNumericAdjustmentIsRefusedAndNothingApplied)
     window->ui->cElevationAdjust->setText("abc");
     window->bSaveClick();
     ASSERT_FALSE(dialogs.Texts().empty());
-    EXPECT_EQ(dialogs.Texts().back(), "'abc' is not a valid integer value");
+    EXPECT_EQ(dialogs.Texts().back(), "Elevation Adjust: 'abc' is not a valid integer value");
     EXPECT_FALSE(core::TheSettings().ElevationSettings.UseElevation);
     EXPECT_EQ(Ini().find("Use Elevation"), std::string::npos);
     delete window;
@@ -203,12 +203,12 @@ TEST_F(ElevationWindowsTest, TrackFilterSetUpRoundTripAndSettings)
     window->ui->cMaxUnit->setCurrentText("Feet");
     dialogs.AcceptFile(file);
     window->bLoadClick();
-    EXPECT_EQ(window->ui->cMaxDistance->text(), "1,5");
+    EXPECT_EQ(window->ui->cMaxDistance->text(), "1.5");  // kept as the number read, in the program's form
     EXPECT_EQ(window->ui->cMaxUnit->currentText(), "Kilometers");
     EXPECT_EQ(window->windowTitle(), "a.flt");
     window->close();  // closing keeps the set-up
     delete window;
-    EXPECT_NE(Ini().find("Max Distance=1,5"), std::string::npos);
+    EXPECT_NE(Ini().find("Max Distance=1.5"), std::string::npos);
     EXPECT_NE(Ini().find("From Track=3"), std::string::npos);
 }
 

@@ -62,7 +62,7 @@ TEST_F(MapCreateWindowsTest, ConfigurationDefaultsAndSave)
     // A size that is no integer is refused before anything is written.
     window.cmcBufferMemSize->setText("");
     EXPECT_FALSE(window.StoreSettings());
-    EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"'' is not a valid integer value"});
+    EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"Memory Buffer Size: '' is not a valid integer value"});
     EXPECT_NE(Text(MapCreateSettingsFile()).find("MapCreate Buffer Size=1000\r\n"), std::string::npos);
 }
 
