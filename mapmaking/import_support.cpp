@@ -75,7 +75,7 @@ std::string WithUnreadFolders(const std::string& text, const std::vector<std::st
 {
     if (unread.empty()) return text;
     std::string result = text + "\r\n\r\n" + core::ResourceString("These folders could not be read:");
-    for (const std::string& folder : unread) result += "\r\n" + platform::PathAsText(folder);
+    for (const std::string& folder : unread) result += "\r\n" + platform::PathInMessage(folder);
     return result;
 }
 
