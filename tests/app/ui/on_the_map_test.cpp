@@ -5,6 +5,7 @@
 // at 200 % the second lies beyond 1200 zoomed pixels, at 50 % the last two lie within them.
 #include "core/command_registry.h"
 #include "core/globals.h"
+#include "core/string_helpers.h"
 #include "core/ui/form_registry.h"
 #include "data/object_stores.h"
 #include "data/object_tables.h"
