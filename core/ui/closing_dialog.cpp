@@ -14,6 +14,7 @@ void ClosingDialog::CloseOnce()
 
 void ClosingDialog::done(int result)
 {
+    if (!ReadyToClose()) return;
     CloseOnce();
     QDialog::done(result);
 }

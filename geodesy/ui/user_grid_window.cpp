@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include "core/globals.h"
@@ -15,6 +16,7 @@
 #include "core/ui/typing_limit.h"
 #include "geodesy/position_text.h"
 #include "geodesy/tm_grid_presets.h"
+#include "platform/dialogs.h"
 #include "platform/ui/qt_text.h"
 
 namespace geodesy {
@@ -138,21 +140,57 @@ void TfmPjUser::cSelectGridChange()
     SetText("northing1", UserGridQ(core::TrimBlanks(core::FormatFixed(preset->falseNorthing, 16, 2))));
 }
 
+// Every box read here is a number box: read as its typed keys would be.
+std::string TfmPjUser::BoxText(const char* name) const
+{
+    return core::TypedNumberString(findChild<QLineEdit*>(name)->text());
+}
+
+// A blank parameter leaves the grid unset; any other text must be the number it shows.
+bool TfmPjUser::ReadyToClose()
+{
+    const auto refuse = [this](const char* focus, const char* label, const std::string& text) {
+        platform::ShowMessage(core::NotANumberMessage(core::ResourceString(label), text));
+        findChild<QLineEdit*>(focus)->setFocus();
+        return false;
+    };
+    struct Angle {
+        core::Axis axis;
+        const char *deg, *min, *hemisphere, *label;
+    };
+    for (const Angle& a : {Angle{core::Axis::Latitude, "latDeg1", "LatMin1", "LatNS1", "Latitude Origin"},
+                           Angle{core::Axis::Longitude, "LongDeg1", "LongMin1", "LongEW1", "Central Meridian"}}) {
+        if (core::IsBlank(BoxText(a.deg)) && core::IsBlank(BoxText(a.min))) continue;
+        try {
+            geodesy::DegMinEditsToDegrees(a.axis, BoxText(a.deg), BoxText(a.min),
+                                          UserGridS(findChild<QComboBox*>(a.hemisphere)->currentText()));
+        } catch (const std::exception&) {
+            return refuse(a.deg, a.label, core::TrimBlanks(BoxText(a.deg) + " " + BoxText(a.min)));
+        }
+    }
+    for (const auto& [name, label] : {std::pair{"k", "Scale Factor"}, std::pair{"easting1", "False Easting"},
+                                      std::pair{"northing1", "False Northing"}}) {
+        double ignored = 0;
+        if (!core::IsBlank(BoxText(name)) && !core::TryTextToNumber(BoxText(name), ignored))
+            return refuse(name, label, core::TrimBlanks(BoxText(name)));
+    }
+    return true;
+}
+
 void TfmPjUser::FormClose()
 {
-    // Every box read here is a number box: read as its typed keys would be.
-    const auto text = [this](const char* name) { return core::TypedNumberString(findChild<QLineEdit*>(name)->text()); };
+    const auto text = [this](const char* name) { return BoxText(name); };
     const auto box = [this](const char* name) { return UserGridS(findChild<QComboBox*>(name)->currentText()); };
     const auto angle = [&](core::Axis axis, const char* deg, const char* min, const char* hemisphere) {
         if (core::IsBlank(text(deg)) && core::IsBlank(text(min))) return core::ParamUnset;
         try {
             return geodesy::DegMinEditsToDegrees(axis, text(deg), text(min), box(hemisphere));
         } catch (const std::exception&) {
-            return core::ParamUnset;  // a text that is no number leaves the grid unusable, not wrong
+            return core::ParamUnset;  // ReadyToClose refuses such a text before the close work runs
         }
     };
     const auto number = [&](const char* name) {
-        double value = core::ParamUnset;  // as an angle: blank or no number leaves the grid unusable
+        double value = core::ParamUnset;  // as an angle: blank leaves the grid unusable
         core::TryTextToNumber(text(name), value);
         return value;
     };

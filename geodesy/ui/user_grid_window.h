@@ -5,6 +5,8 @@
 
 #include "core/ui/closing_dialog.h"
 
+#include <string>
+
 class QComboBox;
 
 namespace geodesy {
@@ -18,10 +20,12 @@ public:
 
 protected:
     void FormClose() override;  // FormClose: every close writes the settings
+    bool ReadyToClose() override;
 
 private:
     void ShowAngle(const char* stem, const char* kind, double value);
     void SetText(const char* name, const QString& text);
+    std::string BoxText(const char* name) const;
 };
 
 }  // namespace geodesy

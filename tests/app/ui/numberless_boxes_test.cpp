@@ -7,6 +7,7 @@
 #include "core/globals.h"
 #include "core/settings_keys.h"
 #include "core/settings_store.h"
+#include "core/string_helpers.h"
 #include "core/ui/form_registry.h"
 #include "core/unknown_values.h"
 #include "data/object_tables.h"
@@ -404,17 +405,38 @@ TEST_F(NumberlessBoxes, WindowsAppliedAsTheyCloseReadNoNumberAsNone)
         ini.WriteString("System", "Alternate Grid", "5");
         ini.Save(core::SettingsFilePath());
     });
-    const std::pair<const char*, double core::MapSession::*> boxes[] = {
-        {"k", &core::MapSession::UserGridK0},
-        {"easting1", &core::MapSession::UserGridX0},
-        {"northing1", &core::MapSession::UserGridY0}};
+    struct Box {
+        const char* name;
+        const char* label;
+        double core::MapSession::* parameter;
+    } const boxes[] = {{"k", "Scale Factor", &core::MapSession::UserGridK0},
+                       {"easting1", "False Easting", &core::MapSession::UserGridX0},
+                       {"northing1", "False Northing", &core::MapSession::UserGridY0}};
+    // fill, then Close: the first box that shows a text but no number is named, the window stays,
+    // and with the boxes emptied it goes.
     const auto closeUserGrid = [&](const std::function<void(geodesy::TfmPjUser&)>& fill) {
         QTimer::singleShot(0, [&] {
             auto* config = qobject_cast<app::TfmConfig*>(QApplication::activeModalWidget());
             ASSERT_NE(config, nullptr);
             OnNext<geodesy::TfmPjUser>([&](geodesy::TfmPjUser& grid) {
                 fill(grid);
+                std::string refusal;
+                for (const Box& b : boxes) {
+                    const std::string shown = grid.findChild<QLineEdit*>(b.name)->text().toStdString();
+                    double number = 0;
+                    if (!shown.empty() && !core::TryTextToNumber(shown, number)) {
+                        refusal = Refused(b.label, shown);
+                        break;
+                    }
+                }
+                dialogs.asked.clear();
                 grid.findChild<QPushButton*>("bClose")->click();
+                EXPECT_EQ(grid.isVisible(), !refusal.empty());
+                EXPECT_EQ(LastMessage(), refusal);
+                if (!grid.isVisible()) return;
+                for (const Box& b : boxes) testsupport::Retype(grid.findChild<QLineEdit*>(b.name), "");
+                grid.findChild<QPushButton*>("bClose")->click();
+                EXPECT_FALSE(grid.isVisible());
             });
             config->ui->bUserSetup->click();
             config->bSaveClick();
@@ -424,9 +446,9 @@ TEST_F(NumberlessBoxes, WindowsAppliedAsTheyCloseReadNoNumberAsNone)
     for (const char* none : kNoNumber) {
         SCOPED_TRACE(std::string("'") + none + "'");
         closeUserGrid([&](geodesy::TfmPjUser& grid) {
-            for (const auto& [name, parameter] : boxes) testsupport::Retype(grid.findChild<QLineEdit*>(name), none);
+            for (const Box& b : boxes) testsupport::Retype(grid.findChild<QLineEdit*>(b.name), none);
         });
-        for (const auto& [name, parameter] : boxes) EXPECT_EQ(core::TheMapSession().*parameter, core::ParamUnset) << name;
+        for (const Box& b : boxes) EXPECT_EQ(core::TheMapSession().*b.parameter, core::ParamUnset) << b.name;
     }
     closeUserGrid([](geodesy::TfmPjUser& grid) {
         testsupport::Retype(grid.findChild<QLineEdit*>("k"), "0.9996");
