@@ -193,15 +193,6 @@ bool AllDigits(std::string_view s)
     return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// A number that ends in at least as many decimals as the writer gives a day number.
-bool AllDecimalsWritten(std::string_view number)
-{
-    const std::size_t point = number.find('.');
-    if (point == std::string_view::npos) return false;
-    const std::string_view decimals = number.substr(point + 1);
-    return decimals.size() >= std::size_t(DayNumberDecimals) && AllDigits(decimals);
-}
-
 // DDMMYY or HHMMSS, a field of a compact date as it is written.
 bool IsSixDigits(std::string_view text) { return text.size() == 6 && AllDigits(text); }
 
@@ -274,12 +265,10 @@ bool IsWholeTrackPointLine(std::string_view line)
     f.Split(line);
     if (f.count < 5) return false;
     if (f.count == 5) {
-        // The blanks the writer puts after a day number of 0 end it; so does one after any
-        // number. Without them a 0 may yet be followed by a compact date, and any other day
-        // number is whole only with every decimal the writer gives it: a cut leaves fewer.
-        const std::string_view day = f.Raw(5);
-        if (EndedByBlank(day)) return true;
-        return f.Float(5, 0.0) != 0.0 && AllDecimalsWritten(WithoutBlanks(day));
+        // Only a blank after it ends the day number: more decimals or an exponent may yet
+        // follow its digits ("3.88105774" of "3.88105774e+04"). A 0 is never whole here: a
+        // compact date may follow it after any blanks ("0 , 040651,0756").
+        return EndedByBlank(f.Raw(5)) && f.Float(5, 0.0) != 0.0;
     }
     if (f.Float(5, 1.0) != 0.0) return true;  // fields 6 and 7 only repeat the day number
     // A compact date: DDMMYY ended by its comma (anything else there is no date, whatever
