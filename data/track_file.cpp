@@ -193,6 +193,18 @@ bool AllDigits(std::string_view s)
     return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// A number that ends in at least as many decimals as the writer gives a day number, with
+// more than one digit before its point: an exponent form's mantissa has one ("3.88105774"
+// of "3.88105774e+04"), as every writer writes it.
+bool NoMantissaWithAllDecimals(std::string_view number)
+{
+    if (number.starts_with('-') || number.starts_with('+')) number.remove_prefix(1);
+    const std::size_t point = number.find('.');
+    if (point == std::string_view::npos || point < 2 || !AllDigits(number.substr(0, point))) return false;
+    const std::string_view decimals = number.substr(point + 1);
+    return decimals.size() >= std::size_t(DayNumberDecimals) && AllDigits(decimals);
+}
+
 // DDMMYY or HHMMSS, a field of a compact date as it is written.
 bool IsSixDigits(std::string_view text) { return text.size() == 6 && AllDigits(text); }
 
@@ -265,10 +277,13 @@ bool IsWholeTrackPointLine(std::string_view line)
     f.Split(line);
     if (f.count < 5) return false;
     if (f.count == 5) {
-        // Only a blank after it ends the day number: more decimals or an exponent may yet
-        // follow its digits ("3.88105774" of "3.88105774e+04"). A 0 is never whole here: a
-        // compact date may follow it after any blanks ("0 , 040651,0756").
-        return EndedByBlank(f.Raw(5)) && f.Float(5, 0.0) != 0.0;
+        // A 0 is never whole here: a compact date may follow it after any blanks ("0 ,
+        // 040651,0756"). Any other day number is ended by a blank after it, or whole with
+        // every decimal the writer gives it where no exponent may follow (a cut leaves fewer
+        // decimals; more only move the time by less than a millisecond).
+        const std::string_view day = f.Raw(5);
+        if (f.Float(5, 0.0) == 0.0) return false;
+        return EndedByBlank(day) || NoMantissaWithAllDecimals(WithoutBlanks(day));
     }
     if (f.Float(5, 1.0) != 0.0) return true;  // fields 6 and 7 only repeat the day number
     // A compact date: DDMMYY ended by its comma (anything else there is no date, whatever
