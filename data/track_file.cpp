@@ -193,10 +193,10 @@ bool AllDigits(std::string_view s)
     return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// A number that ends in at least as many decimals as the writer gives a day number, with
-// more than one digit before its point: an exponent form's mantissa has one ("3.88105774"
+// A day number in fixed form, with at least as many decimals as the writer gives one: more
+// than one digit before its point, where an exponent form's mantissa has one ("3.88105774"
 // of "3.88105774e+04"), as every writer writes it.
-bool NoMantissaWithAllDecimals(std::string_view number)
+bool FixedWithAllDecimals(std::string_view number)
 {
     if (number.starts_with('-') || number.starts_with('+')) number.remove_prefix(1);
     const std::size_t point = number.find('.');
@@ -283,7 +283,7 @@ bool IsWholeTrackPointLine(std::string_view line)
         // decimals; more only move the time by less than a millisecond).
         const std::string_view day = f.Raw(5);
         if (f.Float(5, 0.0) == 0.0) return false;
-        return EndedByBlank(day) || NoMantissaWithAllDecimals(WithoutBlanks(day));
+        return EndedByBlank(day) || FixedWithAllDecimals(WithoutBlanks(day));
     }
     if (f.Float(5, 1.0) != 0.0) return true;  // fields 6 and 7 only repeat the day number
     // A compact date: DDMMYY ended by its comma (anything else there is no date, whatever
