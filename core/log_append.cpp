@@ -47,14 +47,14 @@ struct KeptPart {
 // the log's writer wrote.
 constexpr std::size_t kLongestLastLine = 64 * 1024;
 
-// The last line of the log, from lineStart to its end (size), has no line end: it stays, to
-// be ended, when it reads whole.
+// The last line of the log, from lineStart to its end (size), has no line feed: it stays, to
+// be ended, when a lone CR ended it (a writer that ends lines so, or a crash between CR and
+// LF: its text is all there) or when it reads whole.
 KeptPart KeepLastLine(off_t lineStart, off_t size, std::string_view line, WholeLineCheck isWholeLine)
 {
-    const bool endsInCr = line.ends_with('\r');
-    if (endsInCr) line.remove_suffix(1);
+    if (line.ends_with('\r')) return {size, "\n"};
     if (!isWholeLine(line)) return {lineStart, {}};
-    return {size, endsInCr ? "\n" : "\r\n"};
+    return {size, "\r\n"};
 }
 
 // The bytes of the log that stay: none when it holds fewer than headLines whole lines,

@@ -688,8 +688,10 @@ public:
     // A sound sentence; `damage`: a damaged part came before it; `ownLines`: the lines in
     // the receiver's own form before it, each with its line feed.
     // `checked`: it came with a checksum that held. `damagedText`: the damaged parts before
-    // it in the form of a sentence, each with its line feed.
-    void Add(const std::string& line, bool damage, std::string_view ownLines, bool checked, std::string_view damagedText)
+    // it in the form of a sentence, each with its line feed. `opening`: all that came before
+    // it is what the port cut off the line it opened inside.
+    void Add(const std::string& line, bool damage, std::string_view ownLines, bool checked, std::string_view damagedText,
+             bool opening)
     {
         // Damage before the first sentence read is the line opening inside one, or the
         // first line damaged: where that line began as a waypoint's sentence and kept its
@@ -703,6 +705,10 @@ public:
             const std::string part(first != parts.end() ? *first : std::string_view());
             if (part.starts_with("$GPWPL,") && core::GetCommaFieldRaw(part, 6, "").size() >= 6) anchorKey_ = key_(part);
         }
+        // Anything else before the first sentence read is a line that came damaged, or one in
+        // the receiver's own form seen first, which may be a record's remains: the reading is
+        // one after damage.
+        if (lines_.empty() && readBefore_.empty() && damagedParts_.empty()) afterDamage_ = !opening;
         if (damage && !lines_.empty()) {
             std::map<std::string, ReadBefore> before = std::move(readBefore_);
             std::vector<std::string> parts = std::move(damagedParts_);
@@ -741,7 +747,8 @@ public:
         ownBefore_.emplace_back(ownLines);
     }
     // Reading starts again at the first checksum: the sentences read before it may be cut
-    // short, and are damaged records, which the cycle holds too.
+    // short, and are damaged records, which the cycle holds too; the reading is one after
+    // damage.
     void StartAgain()
     {
         std::vector<std::string> parts = std::move(damagedParts_);
@@ -751,6 +758,7 @@ public:
         Clear();
         damagedParts_ = std::move(parts);
         anchorKey_ = std::move(anchor);
+        afterDamage_ = true;
     }
     struct Found {
         std::vector<std::string> lines;  // one cycle's sentences in the order read
@@ -1179,7 +1187,11 @@ private:
     std::vector<std::string> ownBefore_;  // the lines in the receiver's own form before each
     std::unordered_map<std::string, int> ownSeen_;  // the times each line in the receiver's own form came, and each kind before each sentence
     // The reading began after a damaged part, perhaps inside a run of records the list
-    // holds twice: a cycle counts once read twice.
+    // holds twice, or where the list changed: a cycle counts once read twice. A cycle from
+    // a sentence to its return, borne out by the two after it, may join the tail of one
+    // pass to the head of the next, a list the receiver never held. A clean line reads one
+    // pass and the two sentences, as the first-key reader does; a line that showed damage
+    // reads the list whole twice.
     bool afterDamage_ = false;
     // The sentences read before the damaged parts, each with its record and the sentences
     // read around it at its first place: the cycle read after them judges them as it judges
@@ -1386,8 +1398,8 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<st
             cleanFrom = items.size() - 1;
             lengthAtCleanFrom = length - 1;
         }
-        clean.Add(line, damage, link.FirstSeenBefore + link.OwnBefore, link.ReceivedChecked,
-                  link.DamagedTextBefore);
+        clean.Add(line, damage, link.FirstSeenBefore + link.OwnBefore, link.ReceivedChecked, link.DamagedTextBefore,
+                  items.size() == 1 && link.DamagedBefore <= link.Text.OpeningParts);
         if (std::optional<CleanReading::Found> cycle = clean.Cycle()) {
             out.lines = std::move(cycle->lines);
             out.onlyCopies = cycle->onlyCopies;

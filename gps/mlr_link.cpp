@@ -405,6 +405,10 @@ void TakeLine(std::string_view line, MlrLinkState& s)
         afterSentence = true;
     }
     if (from < line.size()) TakeUnchecked(line.substr(from), true, from == 0, s, taken, passed);
+    if (!line.empty() && !std::exchange(d.LineCame, true) && !line.starts_with('$')) {
+        d.OpeningParts = passed.damaged;
+        for (const MlrLinkState::PendingSentence& t : taken) d.OpeningParts += t.damagedBefore;
+    }
     for (MlrLinkState::PendingSentence& t : taken) {
         t.damagedBefore += std::exchange(d.DamagedCarry, 0);
         t.ownBefore.insert(0, std::exchange(d.OwnCarry, {}));

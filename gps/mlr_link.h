@@ -87,6 +87,11 @@ struct MlrLinkState {
         // came. Noise seldom repeats itself: such a line that comes again is the receiver's
         // own, unless it could stand in a record's place.
         std::set<std::string, std::less<>> OddLines;
+        // A line came since the port opened. Where the first one came without its "$" the
+        // port opened inside it: its damaged parts, counted in OpeningParts, are what the
+        // port cut off, no damage the line did.
+        bool LineCame = false;
+        int OpeningParts = 0;
     };
     Download Text;
     // Text: the failure of the last read's operation on a line too noisy for it.

@@ -43,12 +43,13 @@ TEST(LogAppend, AFailedAppendLeavesTheLogAsItWasOverSeededLimits)
         std::filesystem::remove(log);
         const bool withHead = below(2) == 0;
         // What a crash or an editor may have left: nothing, an empty log, a header cut short
-        // (or, without a header, a piece of a first line), a line followed by half a line, or
-        // a whole last line without its line end (or with only its CR).
+        // (or, without a header, a piece of a first line), a line followed by half a line, a
+        // whole last line without its line end (or with only its CR), or a last line that
+        // reads as no whole line but was ended by a lone CR (its text is all there).
         // kept: the bytes of the log that stay; missingEnd: what the next append writes
         // before its text to end the last line.
         std::string kept, missingEnd;
-        switch (below(5)) {
+        switch (below(6)) {
         case 1:
             std::ofstream(log, std::ios::binary);
             break;
@@ -68,6 +69,11 @@ TEST(LogAppend, AFailedAppendLeavesTheLogAsItWasOverSeededLimits)
             std::ofstream(log, std::ios::binary) << kept;
             break;
         }
+        case 5:
+            kept = (withHead ? head : "") + (below(2) == 0 ? "kept line.\r\n" : "") + "a line of its own form\r";
+            missingEnd = "\n";
+            std::ofstream(log, std::ios::binary) << kept;
+            break;
         }
         bool started = !kept.empty();
         for (int step = 0; step < 12; ++step) {

@@ -4,6 +4,7 @@
 #include "core/unknown_values.h"
 
 #include "core/globals.h"
+#include "core/log_append.h"
 #include "core/string_helpers.h"
 #include "data/data_file_fields.h"
 #include "data/object_tables.h"
@@ -365,8 +366,8 @@ TEST(TrackPointLine, DateTextIsFixedEnglish)
 }
 
 // A crash may cut a point line anywhere. A piece reads as the point written once every field
-// the reader takes is ended or written to its end; shorter, it would read as another point (a
-// number cut short, "now" for a date that was to follow) or none.
+// the reader takes is ended; shorter, it would read as another point (a number cut short,
+// "now" for a date that was to follow) or none.
 TEST(TrackPointLine, ALineWithoutItsEndIsWholeOnceEveryFieldTheReaderTakesIsThere)
 {
     const struct {
@@ -379,10 +380,13 @@ TEST(TrackPointLine, ALineWithoutItsEndIsWholeOnceEveryFieldTheReaderTakesIsTher
          "45000.1234567"},
         {"a day number alone, all seven decimals written", "  45.390000, -29.500000,0,   -777,45000.1234567",
          "45000.1234567"},
-        {"no time: a blank after the 0 shows no compact date follows",
-         data::FormatTrackPointLine(45.39, -29.5, 1, -777, 0.0), "0.0000000 "},
+        {"a day number in exponent form: its mantissa may take more decimals and the exponent",
+         "47.6426,-81.635091,1,-777,3.88105774e+04 ", "e+04 "},
+        {"a 0 day number: a compact date may follow whatever blanks",
+         data::FormatTrackPointLine(45.39, -29.5, 1, -777, 0.0), "never"},
         {"a compact date, its time ended by a blank", "  45.390000, -29.500000,0,   -777,0, 150324, 063000 ",
          "063000 "},
+        {"a compact date after blanks after the 0", "47.6426,-81.635091,1,-777,0 , 040651,075631 ", "075631 "},
         {"a compact date, six digits alone may yet take decimals",
          "  45.390000, -29.500000,0,   -777,0, 150324, 063000", "063000."},
         {"a compact date with seconds apart: no blank after HHMM ends it",
@@ -402,23 +406,40 @@ TEST(TrackPointLine, ALineWithoutItsEndIsWholeOnceEveryFieldTheReaderTakesIsTher
 
 // A log's last line that lost its end is kept only where the reader takes from it the point
 // it takes from the whole line. Whole lines as the writer writes them (day numbers, or 0 and
-// blanks) and as older files hold them (a compact date with its time in six digits, seconds
-// apart after a blank, or seconds with decimals); every piece the check keeps is read by the
-// track file reader against the whole.
+// blanks) and as other writers and older files hold them (a day number in exponent form; a
+// compact date after a 0 in any form and any blanks, its time in six digits, seconds apart
+// after a blank, or seconds with decimals). Each piece the check keeps ends a log that a
+// point is appended to, as the track log appends; the log then reads as the whole line's
+// point and the new one. A line ended by a lone CR is whole and kept, and so is every
+// unended line the writer writes with a date.
 TEST_F(TrackFileTest, EveryPieceOfALineThatTheCheckKeepsReadsAsTheWholeLine)
 {
     std::mt19937 random(20261217);
     const auto pick = [&random](int from, int to) { return std::uniform_int_distribution<int>(from, to)(random); };
     const auto real = [&random](double from, double to) { return std::uniform_real_distribution<double>(from, to)(random); };
-    std::vector<std::string> lines;
+    const auto fields1To4 = [&] {
+        return data::FormatTrackPointLine(real(-90, 90), real(-180, 180), pick(0, 1), -777, 0.0).substr(0, 34);
+    };
+    struct Line {
+        std::string text;
+        bool keptUnended = false;  // the whole line is kept without its line end
+    };
+    std::vector<Line> lines;
     for (int i = 0; i < 40; ++i) {
         const double date = pick(0, 2) == 0 ? 0.0 : real(30000, 60000);
         const double altitude = pick(0, 3) == 0 ? -777 : real(-500, 30000);
-        lines.push_back(data::FormatTrackPointLine(real(-90, 90), real(-180, 180), pick(0, 1), altitude, date,
-                                                   pick(0, 1) ? data::TrackAltitudeForm::Tenths
-                                                              : data::TrackAltitudeForm::WholeFeet));
+        lines.push_back({data::FormatTrackPointLine(real(-90, 90), real(-180, 180), pick(0, 1), altitude, date,
+                                                    pick(0, 1) ? data::TrackAltitudeForm::Tenths
+                                                               : data::TrackAltitudeForm::WholeFeet),
+                         date != 0.0});
     }
-    for (int i = 0; i < 60; ++i) {
+    for (int i = 0; i < 20; ++i) {
+        char day[32];
+        std::snprintf(day, sizeof day, "%.*e", pick(4, 10), real(30000, 60000));
+        const char* const after[] = {"", "  ", ", 01-Jan-06, 12:00:00"};
+        lines.push_back({fields1To4() + day + after[pick(0, 2)]});
+    }
+    for (int i = 0; i < 80; ++i) {
         char date[8], hhmm[8], seconds[16];
         std::snprintf(date, sizeof date, "%02d%02d%02d", pick(1, 28), pick(1, 12), pick(0, 99));
         std::snprintf(hhmm, sizeof hhmm, "%02d%02d", pick(0, 23), pick(0, 59));
@@ -429,9 +450,10 @@ TEST_F(TrackFileTest, EveryPieceOfALineThatTheCheckKeepsReadsAsTheWholeLine)
             case 2: std::snprintf(seconds, sizeof seconds, " %d", s); break;
             default: std::snprintf(seconds, sizeof seconds, " %02d.%d", s, tenth); break;
         }
+        const char* const zero[] = {"0", "0.0000000", "    0.0000000", "0.000000e+00"};
         const char* gap = pick(0, 1) ? " " : "";
-        lines.push_back(data::FormatTrackPointLine(real(-90, 90), real(-180, 180), pick(0, 1), -777, 0.0).substr(0, 34) +
-                        "0," + gap + date + "," + gap + hhmm + seconds + (pick(0, 1) ? "  " : ""));
+        lines.push_back({fields1To4() + zero[pick(0, 3)] + std::string(std::size_t(pick(0, 3)), ' ') + "," + gap + date +
+                         "," + gap + hhmm + seconds + (pick(0, 1) ? "  " : "")});
     }
 
     struct Point {
@@ -440,23 +462,38 @@ TEST_F(TrackFileTest, EveryPieceOfALineThatTheCheckKeepsReadsAsTheWholeLine)
         bool operator==(const Point&) const = default;
     };
     const std::string path = TempPath("piece.plt");
-    const auto read = [&](const std::string& line) {
-        WriteFile(path, std::string(data::TrackFileHeader20) +
-                            "\r\nWGS 84\r\nAltitude is in Feet\r\nReserved 3\r\n0,2,255,Log,1\r\n1\r\n" + line);
+    const std::string head = std::string(data::TrackFileHeader20) +
+                             "\r\nWGS 84\r\nAltitude is in Feet\r\nReserved 3\r\n0,2,255,Log,1\r\n1\r\n";
+    const auto read = [&] {
         EXPECT_TRUE(data::ReadTrackFile(2, path, false));
         std::vector<Point> points;
         for (const data::TTrackPointRec* p = TrackTable[2].Head; p; p = p->Next)
             points.push_back({p->Lat, p->Lon, p->Altitude, p->Date, p->NewSegment});
         return points;
     };
-    for (const std::string& line : lines) {
-        const std::vector<Point> whole = read(line);
-        ASSERT_EQ(whole.size(), 1u) << line;
-        for (std::size_t n = 0; n < line.size(); ++n) {
-            const std::string piece = line.substr(0, n);
-            if (!data::IsWholeTrackPointLine(piece)) continue;
-            EXPECT_EQ(read(piece), whole) << "[" << piece << "] of [" << line << "]";
+    const std::string next = data::FormatTrackPointLine(1.5, 2.5, 0, 100, 40000.5);
+    // The points of a log that ends in `last` once `next` is appended.
+    const auto appended = [&](const std::string& last) {
+        WriteFile(path, head + last);
+        EXPECT_TRUE(core::AppendToLog(path, next + "\r\n", data::IsWholeTrackPointLine, head, 6));
+        return read();
+    };
+    WriteFile(path, head + next + "\r\n");
+    const std::vector<Point> nextAlone = read();
+    ASSERT_EQ(nextAlone.size(), 1u);
+    for (const Line& line : lines) {
+        WriteFile(path, head + line.text + "\r\n");
+        std::vector<Point> whole = read();
+        ASSERT_EQ(whole.size(), 1u) << line.text;
+        whole.push_back(nextAlone.front());
+        EXPECT_TRUE(!line.keptUnended || data::IsWholeTrackPointLine(line.text)) << "dropped the whole [" << line.text << "]";
+        for (std::size_t n = 0; n <= line.text.size(); ++n) {
+            const std::string piece = line.text.substr(0, n);
+            if (data::IsWholeTrackPointLine(piece)) {
+                EXPECT_EQ(appended(piece), whole) << "kept [" << piece << "] of [" << line.text << "]";
+            }
         }
+        EXPECT_EQ(appended(line.text + "\r"), whole) << "[" << line.text << "] ended by a lone CR";
     }
 }
 

@@ -3,7 +3,8 @@
 // the receiver's list exactly as it stood at one pass, or names what it lost and stores
 // only records that the receiver sent, or, where noise never let a pass come round, says
 // the line stayed too noisy and stores nothing. TROVIM_MLR_NOISE_SEEDS runs more seeds by hand:
-// "N" for seeds 0..N-1, "A-B" for seeds A..B. TROVIM_MLR_SHOW_READ set shows every failing
+// "N" for seeds 0..N-1, "A-B" for seeds A..B; TROVIM_MLR_CHANGED_SEEDS the same for lists
+// changed once after a damaged first line. TROVIM_MLR_SHOW_READ set shows every failing
 // reading of a clean receiver with the bytes the download read.
 #include "gps/mlr_commands.h"
 
@@ -382,6 +383,10 @@ constexpr std::uint32_t kFoundSeeds[] = {8165, 36047, 11047, 17885, 119565, 1902
 // seeds (see sim::MlrNoise::Shape::Growing); the line time within which each must end.
 constexpr std::uint32_t kGrowingSeeds = 40;
 constexpr double kGrowingSeconds = 120;
+// Lists whose records change several at once after the first pass, read from a damaged
+// first line (see sim::MlrNoise::Shape::ChangedOnce); TROVIM_MLR_CHANGED_SEEDS as
+// TROVIM_MLR_NOISE_SEEDS for others.
+constexpr std::uint32_t kChangedOnceSeeds = 1000;
 
 TEST_F(MlrNoiseTest, EveryDownloadEndsWithTheListOfOnePassOrNamesItsLoss)
 {
@@ -416,6 +421,20 @@ TEST_F(MlrNoiseTest, EveryDownloadEndsWithTheListOfOnePassOrNamesItsLoss)
         if (fault.empty()) continue;
         ++faults[fault.substr(0, fault.find(':'))];
         failed.push_back("seed " + std::to_string(seed) + ": " + fault);
+        if (described++ < 3) ADD_FAILURE() << failed.back() << "\n" << g.Describe();
+    }
+    // A list that changed at the end of the first pass, read from a damaged first line, is
+    // stored as one pass held it (a cycle from the first sound sentence to its return may
+    // join the first pass's tail to the new list's head), or its loss is named.
+    std::uint32_t changedFirst = 0, changedEnd = 0;
+    Seeds("TROVIM_MLR_CHANGED_SEEDS", std::getenv("TROVIM_MLR_NOISE_SEEDS") ? 0 : kChangedOnceSeeds, changedFirst,
+          changedEnd);
+    for (std::uint32_t seed = changedFirst; seed < changedEnd; ++seed) {
+        sim::MlrNoise g(seed, sim::MlrNoise::Shape::ChangedOnce);
+        const std::string fault = Fault(g, Download(g));
+        if (fault.empty()) continue;
+        ++faults[fault.substr(0, fault.find(':'))];
+        failed.push_back("changed once, seed " + std::to_string(seed) + ": " + fault);
         if (described++ < 3) ADD_FAILURE() << failed.back() << "\n" << g.Describe();
     }
     // A list that grows every pass never comes round: the download ends as soon as noise

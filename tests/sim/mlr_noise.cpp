@@ -316,6 +316,16 @@ MlrNoise::MlrNoise(std::uint32_t s, Shape shape) : seed(s), rng_(s)
                 if (std::find(editPasses_.begin(), editPasses_.end(), at) == editPasses_.end()) editPasses_.push_back(at);
             }
     }
+    if (shape == Shape::ChangedOnce) {
+        noise = Noise::FirstPass;
+        repeated = Repeat::None;
+        persistent_ = -1;
+        quietBefore_ = false;
+        repeatFromBefore_ = false;
+        repeatBefore_.clear();
+        firstLineDamaged_ = true;
+        editPasses_.assign(static_cast<std::size_t>(Int(2, 6)), 1);
+    }
     AddOwnLineShapes();
 }
 
@@ -830,7 +840,17 @@ std::string MlrNoise::NextCycle()
     // the list, where the first record the download reads whole lies outside it in this
     // pass, and no noise comes before that record.
     std::size_t from = 0, usable = 0, cut = 0;
-    if (pass == 0) {
+    if (pass == 0 && firstLineDamaged_) {
+        // The first line the port meets whole is a record of the download's kind, outside
+        // a run the list holds twice (as is the record after it), and it comes damaged.
+        std::vector<std::size_t> outsideRuns;
+        for (std::size_t k = 0; k < readLines.size(); ++k)
+            if (std::find(runPlaces_.begin(), runPlaces_.end(), k) == runPlaces_.end() &&
+                std::find(runPlaces_.begin(), runPlaces_.end(), k + 1) == runPlaces_.end())
+                outsideRuns.push_back(readLines[k]);
+        from = usable = outsideRuns[static_cast<std::size_t>(Int(0, static_cast<int>(outsideRuns.size()) - 1))];
+        note += "port opened at line " + std::to_string(from) + "; ";
+    } else if (pass == 0) {
         for (;;) {
             from = static_cast<std::size_t>(Int(0, static_cast<int>(lines.size()) - 1));
             cut = Chance(0.8) ? static_cast<std::size_t>(Int(1, static_cast<int>(lines[from].text.size()) - 3)) : 0;
@@ -893,7 +913,25 @@ std::string MlrNoise::NextCycle()
         }
     }
     int ops = 0;
-    if (noise == Noise::FirstPass && pass == 0) ops = Int(1, 3);
+    if (firstLineDamaged_ && pass == 0) {
+        // The line keeps its "$" (without it the line reads as one the port opened inside),
+        // and loses some of its sentence (bytes after a checksum that holds are noise beside
+        // a whole sentence).
+        const std::string& text = lines[from].text;
+        const std::size_t star = text.find('*');
+        const std::string_view sentence = std::string_view(text).substr(0, star == std::string::npos ? text.size() - 2 : star + 3);
+        for (int attempt = 0; attempt < 30; ++attempt) {
+            std::string what;
+            if (!AddNoise(lines, from, usable, Aim::Damage, false, damage, what)) continue;
+            if (damage[from].bytes.starts_with('$') && damage[from].bytes.find(sentence) == std::string::npos) {
+                note += what + "; ";
+                break;
+            }
+            damage.clear();
+        }
+    } else if (noise == Noise::FirstPass && pass == 0) {
+        ops = Int(1, 3);
+    }
     if (noise == Noise::Any && pass < noisyPasses_ && Chance(noiseChance_)) ops = Int(1, 3);
     if (quietBefore_ && (pass == 1 || pass == 2)) ops = 0;
     // Noise that starts in a sentence of another kind and runs into a record hides what

@@ -62,8 +62,11 @@ public:
 
     // Drawn: every shape of scenario the seed draws. Growing: a waypoint list of three that
     // gains a waypoint at the start of every pass after the first, so no pass comes round,
-    // with noise in the first pass only.
-    enum class Shape { Drawn, Growing };
+    // with noise in the first pass only. ChangedOnce: a list drawn as Drawn draws one whose
+    // records change several at once (added, deleted, edited) at the start of the second
+    // pass and stay so; the port opens at the start of a record of the download's kind, and
+    // that line alone is damaged.
+    enum class Shape { Drawn, Growing, ChangedOnce };
     explicit MlrNoise(std::uint32_t seed, Shape shape = Shape::Drawn);
     // The next pass as the host receives it; the first begins where the port opened.
     std::string NextCycle();
@@ -148,6 +151,7 @@ private:
     std::vector<std::size_t> runPlaces_;  // the places of the records in both copies of the run
     std::vector<int> editPasses_;       // one edit of the list at the start of each of these passes
     bool growing_ = false;              // a waypoint added at the start of every pass after the first
+    bool firstLineDamaged_ = false;     // the port opens at a record's line, the only one damaged
     std::size_t repeatTarget_ = 0;      // the record (place in a pass) the repeated noise strikes
     std::string repeatBefore_;          // a sentence sent the same before it every pass, or empty
     bool repeatFromBefore_ = false;     // the noise starts in the line before the record

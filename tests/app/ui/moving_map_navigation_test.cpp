@@ -437,12 +437,13 @@ TEST_F(MovingMapNavigation, ATrackLogKeepsAnUnendedLastPointWhenItReadsAsWritten
     const struct {
         const char* what;
         std::string line;
-        std::string wholeAfter;  // the text the line reads whole after
+        std::string wholeAfter;  // the text the line reads whole after; empty: never
         double date;
     } cases[] = {
         {"seven fields", point + "45361.2708333, 10-Mar-24, 06:30:00", "45361.2708333", 45361.2708333},
         {"five fields", point + "45361.2708333", "45361.2708333", 45361.2708333},
-        {"five fields, no time", point + "    0.0000000    ", "0.0000000 ", 0},
+        // A 0 may yet be followed by a compact date, whatever blanks stand between.
+        {"five fields, no time", point + "    0.0000000    ", "", 0},
         // The time ends at a blank after its seconds only: six digits may yet take decimals
         // ("063000.7"), and HHMM its seconds after a blank ("0630 45").
         {"seven fields, a compact date", point + "0, 100324, 063000 ", "063000 ", sixThirty},
@@ -452,7 +453,8 @@ TEST_F(MovingMapNavigation, ATrackLogKeepsAnUnendedLastPointWhenItReadsAsWritten
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::size_t wholeFrom = c.line.find(c.wholeAfter) + c.wholeAfter.size();
+        const std::size_t wholeFrom =
+            c.wholeAfter.empty() ? c.line.size() + 1 : c.line.find(c.wholeAfter) + c.wholeAfter.size();
         ASSERT_GT(wholeFrom, point.size()) << c.line;
         for (std::size_t n = 0; n <= c.line.size(); ++n) {
             SCOPED_TRACE(c.line.substr(0, n));

@@ -688,6 +688,63 @@ TEST_F(ReceiverDownloads, MlrDownloadsStoreTheTrueRecordsPastVariantsAndDamagedF
         }
 }
 
+// An MLR route download from the menu: the receiver (with checksums, its "$GPDTM",
+// "$GPTXT" and "$PSLIB" lines among the records) holds routes 56 60 66 86 98 99, and five
+// more, 27 67 72 before 60 and 35 and 31 after it, from the second pass on. The line opens
+// at route 60's first sentence, which comes with two bytes above 0x7F in it; every later
+// byte is sound. Reading on from 60's second sentence, the cycle up to its return, borne
+// out by the two sentences after it, joins the first pass's tail to the new list's head: a
+// list of nine routes the receiver never held. The new list, read twice, is stored whole.
+TEST_F(ReceiverDownloads, AnMlrRouteListChangedAfterADamagedFirstLineIsStoredAsTheNewList)
+{
+    // A route's sentences, five points to a sentence: "27 27A 27B ..." as stored.
+    std::map<int, std::string> asStored;
+    auto route = [&](int number, int sentences) {
+        std::vector<std::string> bodies;
+        std::string& stored = asStored[number] = std::to_string(number);
+        for (int s = 1; s <= sentences; ++s) {
+            std::string body = "GPRTE," + std::to_string(sentences) + "," + std::to_string(s) + ",C," + std::to_string(number);
+            for (int p = 0; p < 5; ++p) {
+                const std::string name = std::to_string(number) + static_cast<char>('A' + (s - 1) * 5 + p);
+                body += "," + (name + "    ").substr(0, 6);
+                stored += " " + name;
+            }
+            bodies.push_back(body);
+        }
+        return bodies;
+    };
+    const std::map<int, int> sentences = {{27, 1}, {31, 2}, {35, 1}, {56, 2}, {60, 3}, {66, 3},
+                                          {67, 2}, {72, 1}, {86, 3}, {98, 2}, {99, 1}};
+    auto list = [&](const std::vector<int>& numbers) {
+        std::vector<std::string> bodies;
+        for (const int n : numbers) {
+            if (n == 98) bodies.push_back("GPTXT,01,01,02,ANTSTATUS=OK");
+            if (n == 99) bodies.push_back("PSLIB,,,J");
+            for (const std::string& b : route(n, sentences.at(n))) bodies.push_back(b);
+        }
+        return bodies;
+    };
+    std::vector<std::string> waypoints = MlrWaypoints(11);
+    waypoints.insert(waypoints.begin(), "GPDTM,W84,,0.0,N,0.0,E,0.0,W84");
+    const std::vector<std::string> before = list({56, 60, 66, 86, 98, 99});
+    const std::vector<std::string> after = list({27, 56, 67, 72, 60, 66, 35, 86, 98, 99, 31});
+    const std::size_t firstOf60 = waypoints.size() + 2;
+    std::string damaged = sim::NmeaLine(before[firstOf60 - waypoints.size()]);
+    damaged.insert(20, "\xC3\xA9");
+    MlrTextDownload(true, [&] {
+        mlr.textWaypoints = waypoints;
+        mlr.textRoutes = before;
+        mlr.changeAtPass = 1;
+        mlr.changedRoutes = after;
+        mlr.startAt = firstOf60;
+        mlr.noiseByPass = {{{firstOf60, damaged}}};
+    });
+    std::set<std::string> expected;
+    for (const auto& [number, points] : asStored) expected.insert(points);
+    EXPECT_EQ(StoredMlrRecords(true), expected);
+    ExpectMlrListWhole(true);
+}
+
 // A time of day "hhmmss" so many seconds after noon.
 std::string TimeAfterNoon(int seconds)
 {
