@@ -13,12 +13,14 @@
 #include "gps/nmea_input.h"
 #include "mapview/ui/map_keys.h"
 #include "navigation/moving_map.h"
+#include "platform/dialogs.h"
 #include "platform/ui/qt_text.h"
 
 #include <QComboBox>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
@@ -161,6 +163,14 @@ TfmMovingMapControl::TfmMovingMapControl(MainWindowLinks links, QWidget* parent)
         double distance = 0;
         if (core::TryTextToNumber(core::TypedNumberString(text), distance))
             core::TheSettings().TrackLogDistance = distance;
+    });
+    // Left with a text that is no number, the box says so and shows again the interval in effect.
+    connect(cbTrackUpdateDistance->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+        const std::string text = core::TrimBlanks(core::TypedNumberString(cbTrackUpdateDistance->currentText()));
+        double distance = 0;
+        if (core::TryTextToNumber(text, distance)) return;
+        cbTrackUpdateDistance->setCurrentText(DistanceText(core::TheSettings().TrackLogDistance));
+        if (!text.empty()) platform::ShowMessage(core::NotANumberMessage("Track Update Interval", text));
     });
     // A distance picked from the list hands the keys back to the map; typed digits stay here.
     connect(cbTrackUpdateDistance, &QComboBox::activated, this, [] { core::ReturnFocusToMainWindow(); });

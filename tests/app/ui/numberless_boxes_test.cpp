@@ -76,7 +76,8 @@ protected:
 };
 
 // Range Rings' radius and Moving Map Control's Store Track Point Interval take effect as
-// they are typed: a text without a number leaves the value of the number before.
+// they are typed: a text without a number leaves the value of the number before. The interval
+// box left with such a text shows that value again, naming a text that is not blank.
 TEST_F(NumberlessBoxes, ValuesAppliedWhileTypingWaitForANumber)
 {
     form->Item("RangeRingsSetup1")->trigger();
@@ -96,6 +97,11 @@ TEST_F(NumberlessBoxes, ValuesAppliedWhileTypingWaitForANumber)
         testsupport::Retype(rings->cRingRadius, none);
         testsupport::Retype(control->cbTrackUpdateDistance, none);
         EXPECT_EQ(core::TheSettings().RangeRings.RadiusMetres, 2000);
+        EXPECT_EQ(core::TheSettings().TrackLogDistance, 30);
+        dialogs.asked.clear();
+        emit control->cbTrackUpdateDistance->lineEdit()->editingFinished();
+        EXPECT_EQ(control->cbTrackUpdateDistance->currentText(), "30");
+        EXPECT_EQ(LastMessage(), *none ? Refused("Track Update Interval", none) : "");
         EXPECT_EQ(core::TheSettings().TrackLogDistance, 30);
         rings->cRadiusUnit->setCurrentText("Meters");  // a unit chosen converts no radius either
         EXPECT_EQ(core::TheSettings().RangeRings.RadiusMetres, 2000);
