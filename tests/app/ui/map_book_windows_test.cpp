@@ -67,6 +67,27 @@ protected:
         return window;
     }
 
+    // check(what, find) with find pressing Find of DUZ Find Map, then of QMB Draw Track (into
+    // track 3, which stays empty), each set to a reference on the sheet.
+    void SearchBothWindowsForTheSheet(const std::function<void(const char*, const std::function<void()>&)>& check)
+    {
+        auto* find = OpenFromMenu<mapmaking::TfmCFSfind>("DUZFindMap1", "fmCFSfind");
+        ASSERT_NE(find, nullptr);
+        find->MapFileChange(sheet);
+        find->cPosition->setText("456234");
+        check("DUZ Find Map", [find] { find->bFind->click(); });
+        find->close();
+        dialogs.asked.clear();
+        auto* track = OpenFromMenu<windows::TfmQMBtrack>("QMBDrawTrack1", "fmQMBtrack");
+        ASSERT_NE(track, nullptr);
+        track->ui->MapFile->setText(QString::fromStdString(sheet));
+        track->cPoint[0]->setText("456234");
+        track->ui->cTrackNo->setValue(3);
+        check("QMB Draw Track", [track] { track->ui->bFind->click(); });
+        EXPECT_EQ(data::TrackTable[3].PointCount, 0);
+        track->close();
+    }
+
     std::string sheet;
 };
 
@@ -206,21 +227,7 @@ TEST_F(MapBookWindows, ADamagedSheetSaysSoOnceAndLeavesTheBlankMap)
         EXPECT_EQ(core::TheMapSession().CurrentMapFile, "");
         EXPECT_EQ(core::TheMapSession().MapName, "Blank Map");
     };
-    auto* find = OpenFromMenu<mapmaking::TfmCFSfind>("DUZFindMap1", "fmCFSfind");
-    ASSERT_NE(find, nullptr);
-    find->MapFileChange(sheet);
-    find->cPosition->setText("456234");
-    opensTheBlankMap("DUZ Find Map", [find] { find->bFind->click(); });
-    find->close();
-    dialogs.asked.clear();
-    auto* track = OpenFromMenu<windows::TfmQMBtrack>("QMBDrawTrack1", "fmQMBtrack");
-    ASSERT_NE(track, nullptr);
-    track->ui->MapFile->setText(QString::fromStdString(sheet));
-    track->cPoint[0]->setText("456234");
-    track->ui->cTrackNo->setValue(3);
-    opensTheBlankMap("QMB Draw Track", [track] { track->ui->bFind->click(); });
-    EXPECT_EQ(data::TrackTable[3].PointCount, 0);
-    track->close();
+    SearchBothWindowsForTheSheet(opensTheBlankMap);
 }
 
 TEST_F(MapBookWindows, ALoadedMapWhoseSaveFailsStaysAndTheSheetIsNotOpened)
@@ -252,21 +259,7 @@ TEST_F(MapBookWindows, ALoadedMapWhoseSaveFailsStaysAndTheSheetIsNotOpened)
         const std::string text{std::istreambuf_iterator<char>(in), {}};
         EXPECT_NE(text.find("\r\nFerry pier\r\n"), std::string::npos);
     };
-    auto* find = OpenFromMenu<mapmaking::TfmCFSfind>("DUZFindMap1", "fmCFSfind");
-    ASSERT_NE(find, nullptr);
-    find->MapFileChange(sheet);
-    find->cPosition->setText("456234");
-    keepsTheMap("DUZ Find Map", [find] { find->bFind->click(); });
-    find->close();
-    dialogs.asked.clear();
-    auto* track = OpenFromMenu<windows::TfmQMBtrack>("QMBDrawTrack1", "fmQMBtrack");
-    ASSERT_NE(track, nullptr);
-    track->ui->MapFile->setText(QString::fromStdString(sheet));
-    track->cPoint[0]->setText("456234");
-    track->ui->cTrackNo->setValue(3);
-    keepsTheMap("QMB Draw Track", [track] { track->ui->bFind->click(); });
-    EXPECT_EQ(data::TrackTable[3].PointCount, 0);
-    track->close();
+    SearchBothWindowsForTheSheet(keepsTheMap);
 }
 
 }  // namespace
