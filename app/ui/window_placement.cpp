@@ -14,9 +14,11 @@
 #include <QEvent>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <optional>
 #include <vector>
@@ -26,6 +28,8 @@ namespace app {
 namespace {
 
 constexpr int kMargin = 8;
+// How long a window beside the map waits for the window manager to frame the main window (ms).
+constexpr int kFramingWait = 30000;
 
 // The dialogs and tool windows that open in the middle of the screen, by form name.
 bool OpensCentred(const QWidget* form)
@@ -169,6 +173,8 @@ public:
     {
         form->installEventFilter(this);
         main->installEventFilter(this);
+        // A main window framed where its unframed place already was needs no second place.
+        QTimer::singleShot(kFramingWait, this, [this] { Stop(); });
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -178,10 +184,19 @@ public:
             Stop();
         } else if (watched == main_ && (event->type() == QEvent::Move || event->type() == QEvent::Paint) &&
                    core::HasDrawnFrame(*main_)) {
-            if (core::FramePlace(*form_) == place_)
-                if (const auto beside = PlaceBesideMap(core::FrameSize(*form_), form_))
-                    core::MoveFrameTo(*form_, OnScreen(*form_, *beside));
-            Stop();
+            // The frame can be known a turn before the main window's new place is: a place beside
+            // the map that has not moved yet is waited for, not taken as final. While the window
+            // manager frames this window its place reads off by up to its frame: only a place
+            // further off is a move.
+            const auto beside = PlaceBesideMap(core::FrameSize(*form_), form_);
+            const QPoint off = core::FramePlace(*form_) - place_;
+            const QSize frame = core::FrameSize(*form_) - form_->size();
+            if (std::abs(off.x()) > frame.width() || std::abs(off.y()) > frame.height()) {
+                Stop();
+            } else if (beside && OnScreen(*form_, *beside) != place_) {
+                core::MoveFrameTo(*form_, OnScreen(*form_, *beside));
+                Stop();
+            }
         }
         return false;
     }
@@ -189,6 +204,7 @@ public:
 private:
     void Stop()
     {
+        if (done_) return;
         done_ = true;
         deleteLater();
     }
