@@ -14,7 +14,6 @@ void ClosingDialog::CloseOnce()
 
 void ClosingDialog::done(int result)
 {
-    if (!ReadyToClose()) return;
     CloseOnce();
     QDialog::done(result);
 }

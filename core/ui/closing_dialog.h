@@ -17,8 +17,6 @@ public:
 
 protected:
     virtual void FormClose() = 0;
-    // False keeps the dialog open, its close work not run (a box the user must put right).
-    virtual bool ReadyToClose() { return true; }
     void closeEvent(QCloseEvent* event) override;
 
 private:

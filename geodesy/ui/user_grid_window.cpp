@@ -177,6 +177,16 @@ bool TfmPjUser::ReadyToClose()
     return true;
 }
 
+void TfmPjUser::accept()
+{
+    if (ReadyToClose()) ClosingDialog::accept();
+}
+
+void TfmPjUser::reject()
+{
+    if (ReadyToClose()) ClosingDialog::reject();
+}
+
 void TfmPjUser::FormClose()
 {
     const auto text = [this](const char* name) { return BoxText(name); };

@@ -20,12 +20,15 @@ public:
 
 protected:
     void FormClose() override;  // FormClose: every close writes the settings
-    bool ReadyToClose() override;
+    // Close, Esc and the title bar's close: refused while a box shows a text that is no number.
+    void accept() override;
+    void reject() override;
 
 private:
     void ShowAngle(const char* stem, const char* kind, double value);
     void SetText(const char* name, const QString& text);
     std::string BoxText(const char* name) const;
+    bool ReadyToClose();
 };
 
 }  // namespace geodesy
