@@ -119,6 +119,8 @@ void BeginProgramEnd() { messageState.ending = true; }
 
 void SetNobodyAnswers(bool nobody) { messageState.nobodyAnswers = nobody; }
 
+bool NobodyAnswers() { return messageState.nobodyAnswers; }
+
 void InstallDialogs(DialogService* service) { installed = service; }
 
 void FileDialog::SetInitialDir(const std::string& folder)

@@ -116,6 +116,7 @@ void BeginProgramEnd();
 // until the end is refused (false), a message that only informs goes to standard error
 // instead of waiting for a click. Questions are still asked.
 void SetNobodyAnswers(bool nobody);
+bool NobodyAnswers();
 
 // Shortcuts used all over the engine.
 inline void ShowMessage(const std::string& text) { Dialogs().ShowMessage(text); }

@@ -33,6 +33,7 @@
 #include "platform/ui/language.h"
 #include "platform/ui/qt_dialogs.h"
 #include "platform/ui/qt_text.h"
+#include "platform/ui/walk_progress.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -472,8 +473,9 @@ void RunSwitchActions(StartupSteps& steps)
 
 namespace {
 // What StartMainWindow set up and ShutDownMainWindow takes down again.
-// No reset: what each start-up sets up and its shut-down takes down (these three)
+// No reset: what each start-up sets up and its shut-down takes down (these four)
 std::unique_ptr<platform::QtDialogs> qtDialogs;
+std::unique_ptr<platform::QtWalkProgress> walkProgress;  // No reset: as above
 std::string callLogPath;  // No reset: as above
 std::unique_ptr<RecordingStartupSteps> callLog;  // No reset: as above
 // Windows opened and messages shown after start-up take their texts from it, so it
@@ -511,6 +513,8 @@ TfmMainForm* StartMainWindow(const ProgramStart& start)
         qtDialogs = std::make_unique<platform::QtDialogs>();
         platform::InstallDialogs(qtDialogs.get());
     }
+    walkProgress = std::make_unique<platform::QtWalkProgress>();
+    platform::InstallWalkProgress(walkProgress.get());
     InstallFrameHooks();
     defaultButtons = std::make_unique<core::DefaultButtonRule>();
 
@@ -636,6 +640,8 @@ void ShutDownMainWindow()
     core::FreeFileDialogs();
     platform::InstallDialogs(nullptr);
     qtDialogs.reset();
+    platform::InstallWalkProgress(nullptr);
+    walkProgress.reset();
     language.reset();
     defaultButtons.reset();
     if (callLog) {

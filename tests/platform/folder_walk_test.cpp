@@ -1,0 +1,201 @@
+// Folder walks end on trees whose links lead back into them, walk each folder once, take
+// each file once, say which links they passed over, and stop when told.
+#include "platform/folder_walk.h"
+
+#include "tests/support/looping_folder_tree.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <set>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path FreshFolder()
+{
+    std::string pattern = ::testing::TempDir() + "walkXXXXXX";
+    return mkdtemp(pattern.data());
+}
+
+void Touch(const fs::path& path) { std::ofstream(path) << "x"; }
+
+struct Seen {
+    std::vector<std::string> folders;  // as entered
+    std::vector<std::string> files;    // full paths, as handed over
+    std::map<std::pair<std::uint64_t, std::uint64_t>, int> fileIds;
+};
+
+platform::FolderWalkReport WalkCollecting(const std::string& root, Seen& seen, platform::FolderWalkOptions options = {})
+{
+    platform::FolderVisitor visitor;
+    visitor.enter = [&](const platform::WalkedFolder& folder) {
+        seen.folders.push_back(folder.sub);
+        return true;
+    };
+    visitor.entry = [&](const platform::WalkedFolder& folder, const platform::FolderEntry& entry) {
+        seen.files.push_back(folder.path + "/" + entry.name);
+        ++seen.fileIds[{entry.device, entry.inode}];
+        return true;
+    };
+    return platform::WalkFolders(root, options, visitor);
+}
+
+TEST(FolderWalk, ATreeWithLinksBackIntoItselfIsWalkedOnceAndTheLinksAreNamed)
+{
+    const fs::path base = FreshFolder();
+    const testsupport::LoopingFolderTree tree = testsupport::MakeLoopingFolderTree(base, ".map", Touch);
+    Seen seen;
+    const platform::FolderWalkReport report = WalkCollecting(tree.root.string(), seen);
+    EXPECT_EQ(seen.folders, (std::vector<std::string>{"", "north/", "south/", "shared/"}));
+    std::vector<std::string> expected;
+    for (const fs::path& file : tree.files) expected.push_back(file.string());
+    EXPECT_EQ(seen.files, expected);
+    const std::string root = tree.root.string();
+    EXPECT_EQ(report.passedOver, (std::vector<std::string>{root + "/again", root + "/loop", root + "/up",
+                                                           root + "/north/beside", root + "/north/top"}));
+    EXPECT_TRUE(report.unread.empty());
+    EXPECT_FALSE(report.stopped);
+}
+
+TEST(FolderWalk, ALinkIntoAPartOfTheTreeTheWalkDoesNotEnterWalksThatPart)
+{
+    // The maps kept in a hidden folder and shown through a link: the link is their only way in.
+    const fs::path root = FreshFolder();
+    fs::create_directories(root / ".store" / "maps");
+    Touch(root / ".store" / "maps" / "a.map");
+    fs::create_directory_symlink(".store/maps", root / "maps");
+    Seen seen;
+    const platform::FolderWalkReport report = WalkCollecting(root.string(), seen);
+    EXPECT_EQ(seen.files, std::vector<std::string>{(root / "maps" / "a.map").string()});
+    EXPECT_TRUE(report.passedOver.empty());
+}
+
+TEST(FolderWalk, WithoutSubFoldersEveryEntryIsHandedOverAndNothingIsEntered)
+{
+    const fs::path root = FreshFolder();
+    fs::create_directory(root / "sub");
+    Touch(root / "sub" / "deep.map");
+    Touch(root / "b.map");
+    fs::create_directory_symlink(".", root / "a");
+    fs::create_symlink("nowhere", root / "dangling");
+    std::vector<platform::FolderEntry> entries;
+    platform::FolderVisitor visitor;
+    visitor.entry = [&](const platform::WalkedFolder&, const platform::FolderEntry& entry) {
+        entries.push_back(entry);
+        return true;
+    };
+    platform::FolderWalkOptions options;
+    options.subFolders = false;
+    const platform::FolderWalkReport report = platform::WalkFolders(root.string(), options, visitor);
+    ASSERT_EQ(entries.size(), 4u);
+    EXPECT_EQ(entries[0].name, "a");
+    EXPECT_TRUE(entries[0].link && entries[0].folder);
+    EXPECT_EQ(entries[1].name, "b.map");
+    EXPECT_TRUE(entries[1].regular && !entries[1].link && entries[1].size == 1);
+    EXPECT_EQ(entries[2].name, "dangling");
+    EXPECT_TRUE(entries[2].link && !entries[2].found);
+    EXPECT_EQ(entries[3].name, "sub");
+    EXPECT_TRUE(entries[3].folder && !entries[3].link);
+    EXPECT_TRUE(report.passedOver.empty());
+}
+
+TEST(FolderWalk, AFolderThatCannotBeListedIsNamedAndTheWalkGoesOn)
+{
+    const fs::path root = FreshFolder();
+    Seen seen;
+    const platform::FolderWalkReport missing = WalkCollecting((root / "gone").string(), seen);
+    EXPECT_EQ(missing.unread, std::vector<std::string>{(root / "gone").string()});
+    EXPECT_TRUE(seen.folders.empty());
+}
+
+class StoppingProgress final : public platform::WalkProgress {
+public:
+    explicit StoppingProgress(int steps) : left_(steps) {}
+    void Begin() override { ++begun; }
+    bool Step(const std::string&) override { return --left_ > 0; }
+    void End() override { ++ended; }
+    int begun = 0, ended = 0;
+
+private:
+    int left_;
+};
+
+TEST(FolderWalk, AWalkStopsAtOnceWhenItsProgressOrItsVisitorSaysSo)
+{
+    const fs::path root = FreshFolder();
+    for (int i = 0; i < 5; ++i) {
+        fs::create_directory(root / ("f" + std::to_string(i)));
+        Touch(root / ("f" + std::to_string(i)) / "x.map");
+    }
+    StoppingProgress progress(4);
+    platform::InstallWalkProgress(&progress);
+    Seen seen;
+    const platform::FolderWalkReport cancelled = WalkCollecting(root.string(), seen);
+    platform::InstallWalkProgress(nullptr);
+    EXPECT_TRUE(cancelled.stopped);
+    EXPECT_LT(seen.files.size(), 2u);
+    EXPECT_EQ(progress.begun, 1);
+    EXPECT_EQ(progress.ended, 1);
+
+    platform::FolderVisitor visitor;
+    int taken = 0;
+    visitor.entry = [&](const platform::WalkedFolder&, const platform::FolderEntry&) { return ++taken < 2; };
+    EXPECT_TRUE(platform::WalkFolders(root.string(), {}, visitor).stopped);
+    EXPECT_EQ(taken, 2);
+}
+
+// Trees of folders and files with links to random folders (the root, ancestors, siblings,
+// themselves, the root's parent): every walk ends, enters each folder once and takes
+// every file of the tree exactly once, however the links lie.
+TEST(FolderWalk, RandomTreesWithRandomLinksAreWalkedOnceEach)
+{
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 random(seed);
+        const fs::path base = FreshFolder();
+        const fs::path root = base / "root";
+        fs::create_directory(root);
+        std::vector<fs::path> folders{root};
+        std::set<std::pair<std::uint64_t, std::uint64_t>> files;
+        for (int i = 0; i < 25; ++i) {
+            const fs::path parent = folders[random() % folders.size()];
+            const fs::path folder = parent / ((random() % 5 == 0 ? "." : "") + ("d" + std::to_string(i)));
+            fs::create_directory(folder);
+            if (folder.filename().string()[0] != '.') folders.push_back(folder);
+            const fs::path file = folders[random() % folders.size()] / ("f" + std::to_string(i) + ".map");
+            Touch(file);
+            struct stat st {};
+            ASSERT_EQ(::stat(file.c_str(), &st), 0);
+            files.insert({st.st_dev, st.st_ino});
+        }
+        std::vector<fs::path> targets = folders;
+        targets.push_back(base);
+        for (int i = 0; i < 15; ++i) {
+            const fs::path from = folders[random() % folders.size()];
+            const fs::path to = targets[random() % targets.size()];
+            fs::create_directory_symlink(fs::relative(to, from), from / ("link" + std::to_string(i)));
+        }
+        Seen seen;
+        const platform::FolderWalkReport report = WalkCollecting(root.string(), seen);
+        EXPECT_FALSE(report.stopped);
+        const std::set<std::string> entered(seen.folders.begin(), seen.folders.end());
+        EXPECT_EQ(entered.size(), seen.folders.size());
+        EXPECT_EQ(seen.folders.size(), folders.size());
+        std::set<std::pair<std::uint64_t, std::uint64_t>> taken;
+        for (const auto& [id, count] : seen.fileIds) {
+            EXPECT_EQ(count, 1);
+            taken.insert(id);
+        }
+        EXPECT_EQ(taken, files);
+    }
+}
+
+}  // namespace
