@@ -59,8 +59,9 @@ TEST(FolderWalk, ATreeWithLinksBackIntoItselfIsWalkedOnceAndTheLinksAreNamed)
     for (const fs::path& file : tree.files) expected.push_back(file.string());
     EXPECT_EQ(seen.files, expected);
     const std::string root = tree.root.string();
-    EXPECT_EQ(report.passedOver, (std::vector<std::string>{root + "/again", root + "/loop", root + "/up",
-                                                           root + "/north/beside", root + "/north/top"}));
+    // The links come after the tree, in the order they were found.
+    EXPECT_EQ(report.passedOver, (std::vector<std::string>{root + "/again", root + "/loop", root + "/north/beside",
+                                                           root + "/north/top", root + "/up"}));
     EXPECT_TRUE(report.unread.empty());
     EXPECT_FALSE(report.stopped);
 }

@@ -13,8 +13,8 @@ namespace testsupport {
 
 struct LoopingFolderTree {
     std::filesystem::path root;
-    // The files the tree holds, by the path a walk from root reaches each of them under
-    // first (the shared collection's through its link "shared").
+    // The files the tree holds, in the order of a walk from root and by the path it reaches
+    // each of them under (the shared collection's through its link "shared").
     std::vector<std::filesystem::path> files;
 };
 
@@ -38,7 +38,7 @@ inline LoopingFolderTree MakeLoopingFolderTree(const std::filesystem::path& base
     make(tree.root / "north" / ("north" + extension));
     make(tree.root / "south" / ("south" + extension));
     make(base / "shared" / ("shared" + extension));
-    tree.files = {tree.root / ("root" + extension), tree.root / "north" / ("north" + extension),
+    tree.files = {tree.root / "north" / ("north" + extension), tree.root / ("root" + extension),
                   tree.root / "south" / ("south" + extension), tree.root / "shared" / ("shared" + extension)};
     return tree;
 }
