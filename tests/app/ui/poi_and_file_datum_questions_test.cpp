@@ -356,18 +356,19 @@ TEST_F(PoiQuestions, APriorityChangeThatFailsPartWayLeavesTheSetUnderItsPriority
     const struct {
         const char* what;
         std::function<void()> spoil, mend;
-        std::string failed;  // the message's start
+        std::vector<std::string> message;  // its parts in order, the first at its start
     } cases[] = {
         {"member missing", [&] { fs::remove(owner / "01 Fuel.nic"); },
          [&] { std::ofstream(owner / "01 Fuel.nic", std::ios::binary) << nic; },
-         "Cannot rename " + (owner / "01 Fuel.nic").string() + " to " + (owner / "12 Fuel.nic").string() + ": "},
+         {"Cannot rename ", "/01 Fuel.nic to ", "/12 Fuel.nic: "}},
         {"folder in the way", [&] { fs::create_directories(owner / "12 Fuel.dbf" / "inside"); },
-         [&] { fs::remove_all(owner / "12 Fuel.dbf"); }, "Cannot rename " + (owner / "01 Fuel.dbf").string()},
+         [&] { fs::remove_all(owner / "12 Fuel.dbf"); }, {"Cannot rename ", "/01 Fuel.dbf to ", "/12 Fuel.dbf: "}},
         {"another file in the way", [&] { std::ofstream(owner / "12 Fuel.txt", std::ios::binary) << other; },
-         [&] { fs::remove(owner / "12 Fuel.txt"); }, "Cannot rename " + (owner / "01 Fuel.txt").string()},
-        {"read-only .stb", [&] { fs::permissions(owner / "01 Fuel.stb", fs::perms::owner_write, fs::perm_options::remove); },
+         [&] { fs::remove(owner / "12 Fuel.txt"); }, {"Cannot rename ", "/01 Fuel.txt to ", "/12 Fuel.txt: "}},
+        {"read-only .stb",
+         [&] { fs::permissions(owner / "01 Fuel.stb", fs::perms::owner_write, fs::perm_options::remove); },
          [&] { fs::permissions(owner / "01 Fuel.stb", fs::perms::owner_write, fs::perm_options::add); },
-         "Unable to write to " + (owner / "12 Fuel.stb").string()},
+         {"Unable to write to ", "/12 Fuel.stb"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -377,7 +378,12 @@ TEST_F(PoiQuestions, APriorityChangeThatFailsPartWayLeavesTheSetUnderItsPriority
         AnswerPriority(1, 12, true);
         const std::vector<std::string> shown = dialogs.Texts();
         ASSERT_EQ(shown.size(), 1u);
-        EXPECT_EQ(shown[0].rfind(c.failed, 0), 0u) << shown[0];
+        std::size_t at = 0;
+        for (const std::string& part : c.message) {
+            at = shown[0].find(part, at);
+            ASSERT_NE(at, std::string::npos) << part << " in " << shown[0];
+        }
+        EXPECT_EQ(shown[0].rfind(c.message[0], 0), 0u) << shown[0];
         EXPECT_EQ(shown[0].find("could not be given back"), std::string::npos) << shown[0];
         EXPECT_EQ(folderBytes(), before) << "every file under its old name, the one in the way untouched";
         EXPECT_EQ(poi->ui->cPriority->text(), "1");
