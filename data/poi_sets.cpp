@@ -17,7 +17,9 @@
 #include "geodesy/datums.h"
 #include "platform/cp1252.h"
 #include "platform/dialogs.h"
+#include "platform/file_rename.h"
 #include "platform/profile_file.h"
+#include "platform/system_reason.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -250,17 +252,31 @@ bool ChangePoiPriority(const std::string& ownerFolder, const std::string& name, 
         return false;
     }
     const std::string from = GetPriorityText(oldPriority) + name, to = GetPriorityText(newPriority) + name;
-    if (!fs::exists(Join(ownerFolder, from + ".shp"))) return true;
+    if (from == to || !fs::exists(Join(ownerFolder, from + ".shp"))) return true;
+    const auto oldPath = [&](const char* ext) { return Join(ownerFolder, from + ext); };
+    const auto newPath = [&](const char* ext) { return Join(ownerFolder, to + ext); };
+    // The files renamed so far; a failure part-way puts them back, so that the set stays
+    // whole under its old priority.
+    std::vector<const char*> renamed;
+    const auto failWith = [&](std::string message) {
+        std::string kept;
+        for (auto ext = renamed.rbegin(); ext != renamed.rend(); ++ext)
+            if (platform::RenameWithoutReplacing(newPath(*ext), oldPath(*ext)) != 0)
+                kept += "\n" + platform::PathInMessage(newPath(*ext));
+        if (!kept.empty())
+            message += "\n\n" + core::ResourceString("These files could not be given back their old names:") + kept;
+        ShowFileError(message);
+        return false;
+    };
     for (const char* ext : kSetExtensions) {
-        std::error_code ec;
-        fs::rename(Join(ownerFolder, from + ext), Join(ownerFolder, to + ext), ec);
-        if (ec) {
-            ShowFileError(
-                core::ResourceString("Cannot rename %1", {platform::PathInMessage(Join(ownerFolder, from + ext))}));
-            return false;
-        }
+        if (const int error = platform::RenameWithoutReplacing(oldPath(ext), newPath(ext)); error != 0)
+            return failWith(core::ResourceString("Cannot rename %1 to %2",
+                                                 {platform::PathInMessage(oldPath(ext)),
+                                                  platform::PathInMessage(newPath(ext))}) +
+                            ": " + platform::SystemReason(error));
+        renamed.push_back(ext);
     }
-    const std::string stb = Join(ownerFolder, to + ".stb");
+    const std::string stb = newPath(".stb");
     platform::ProfileDocument doc = platform::ProfileDocument::Load(stb);
     doc.WriteString("main", "icon", to + ".bmp");
     doc.WriteString("main", "nexusicon", to + ".nic");
@@ -268,8 +284,8 @@ bool ChangePoiPriority(const std::string& ownerFolder, const std::string& name, 
     try {
         doc.Save(stb);
     } catch (const platform::ProfileWriteError& e) {
-        ShowFileError(core::UnableToWriteText(e.path));
-        return false;
+        // Its files under the new names and an ".stb" naming the old ones would be no set.
+        return failWith(core::UnableToWriteText(e.path));
     }
     symbolBitmap = doc.ReadString("main", "icon", "");
     symbolNic = doc.ReadString("main", "nexusicon", "");

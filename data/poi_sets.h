@@ -58,7 +58,10 @@ struct PoiSaveRequest {
 // On success the bitmap and ".nic" names are the set's own (without folder).
 bool SavePoiSet(PoiSaveRequest& request);
 // Renames the set's files from the old priority prefix to the new one and updates its ".stb";
-// false after a message. The symbol names read back from the new ".stb".
+// the symbol names read back from the new ".stb". True as well when the set has no ".shp" under
+// the old prefix yet (nothing to rename). A file missing, a name already taken or an ".stb"
+// that cannot be written gives false after a message, with the files renamed so far given
+// back their old names (the message names any that could not be).
 bool ChangePoiPriority(const std::string& ownerFolder, const std::string& name, const std::string& oldPriority,
                        const std::string& newPriority, std::string& symbolBitmap, std::string& symbolNic);
 

@@ -10,6 +10,20 @@ namespace data {
 // answered No); false when the save the user asked for failed or was refused (the user has
 // been told why), and the caller keeps the map with its changes.
 [[nodiscard]] bool ConfirmSaveMapFile();
+// For one search that may try to open maps several times (a given-up image search leaves the
+// loaded map for the next try): the map's question is asked at the first try only, and its
+// answer holds for the rest of the search.
+class MapSaveAskedOnce {
+public:
+    [[nodiscard]] bool MapMayGo()
+    {
+        if (!asked_) mayGo_ = ConfirmSaveMapFile(), asked_ = true;
+        return mayGo_;
+    }
+
+private:
+    bool asked_ = false, mayGo_ = false;
+};
 // The others ask until the data is saved or the user answers No. The track's is saved to its
 // file, and after a failed save through the save dialog.
 void ConfirmReplaceTrack(int track);

@@ -124,13 +124,14 @@ void TfmQMBfind::bFindClick()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     data::DuzCandidate found{};
     bool unreadable = false, kept = false;
+    data::MapSaveAskedOnce mapSave;
     const bool ok = FindQmbPosition(
         platform::FromQString(cPosition->text()),
         [&](const data::DuzCandidate& c) {
             if (unreadable || kept || !MapHoldsPosition(mapFile, c.Lat, c.Lon, datum)) return false;
             if (mapFile == core::TheMapSession().CurrentMapFile) return true;
             // A loaded map whose changes could not be saved stays, as the message said.
-            kept = !data::ConfirmSaveMapFile();
+            kept = !mapSave.MapMayGo();
             if (kept) return false;
             // A map whose image search was given up is passed over; a later candidate may open
             // it again. One that could not be read has said so and given way to the blank map.

@@ -21,10 +21,13 @@
 #include "core/globals.h"
 #include "core/settings_keys.h"
 #include "core/settings_store.h"
+#include "core/string_helpers.h"
 #include "core/ui/window_roller.h"
 #include "data/data_file_fields.h"
 #include "data/map_opening.h"
 #include "data/save_prompts.h"
+#include "platform/cp1252.h"
+#include "platform/dialogs.h"
 #include "platform/ui/qt_text.h"
 
 namespace navigation {
@@ -257,8 +260,17 @@ void TfmRegMap::SwapWithMainMap()
     const std::string mainMap = core::TheMapSession().MapFileName, regionalMap = map_.MapFileName;
     // Without a regional map the main map would be replaced by the blank map.
     if (regionalMap.empty()) return;
+    // A map file gone since the regional window read it would leave the main window the
+    // blank map, and the regional window the main map.
+    if (!core::FileExists(regionalMap)) {
+        platform::MessageDlg(core::ResourceString("Cannot Find the Map File") + " " + platform::PathInMessage(regionalMap),
+                             platform::MsgDlgType::Warning, platform::mbOK);
+        return;
+    }
     if (!data::ConfirmSaveMapFile()) return;  // the main map keeps the changes its save could not take
-    data::OpenMap(regionalMap);
+    // A given-up image search keeps the main map, and a map that could not be read has given
+    // way to the blank map: the regional window keeps its map either way.
+    if (data::OpenMap(regionalMap) != data::MapOpened) return;
     LoadRegionalMap(mainMap);
 }
 

@@ -107,11 +107,12 @@ void TfmCFStrack::bFindClick()
     // could not be read has said so and given way to the blank map: nothing more is tried. A
     // loaded map whose changes could not be saved stays, as the message said.
     bool taken = false, unreadable = false, kept = false;
+    data::MapSaveAskedOnce mapSave;
     double lat = 0, lon = 0;
     for (const data::DuzCandidate& c : data::DuzCandidates(platform::FromQString(cPoint[0]->text()))) {
         if (!onMap(c.Lat, c.Lon)) continue;
         if (!SameFile(mapFile, core::TheMapSession().CurrentMapFile)) {
-            kept = !data::ConfirmSaveMapFile();
+            kept = !mapSave.MapMayGo();
             if (kept) break;
             const int opened = data::OpenMap(mapFile);
             unreadable = opened == data::MapFileUnreadable;

@@ -234,11 +234,15 @@ void TfmPOI::bChangePriorityClick()
     dialog->exec();
     const int priority = dialog->NewPriority;
     if (priority == 0 || priority == core::StrToIntDef(current, 1)) return;
+    const std::string name = platform::CurrentPath(*ui->cNames), wanted = std::to_string(priority);
+    // The set shows the priority its files are under: after a failed rename they are back
+    // under the old one, unless its ".shp" could not be put back.
+    if (!data::ChangePoiPriority(OwnerFolder(), name, current, wanted, symbolBitmap_, symbolNic_) &&
+        !core::FileExists(Join(OwnerFolder(), data::GetPriorityText(wanted) + name + ".shp")))
+        return;
     const std::size_t index = std::size_t(ui->cNames->currentIndex());
     if (index < priorities_.size()) priorities_[index] = priority;
     ui->cPriority->setText(QString::number(priority));
-    data::ChangePoiPriority(OwnerFolder(), platform::CurrentPath(*ui->cNames), current,
-                            std::to_string(priority), symbolBitmap_, symbolNic_);
 }
 
 void TfmPOI::AddNewEntry(QComboBox* box, const char* caption, const char* label, const char* added)

@@ -43,14 +43,21 @@ protected:
     {
         DemoMapTest::SetUp();
         sheet = Path("sheet.map");
+        WriteSheet(sheet, kSouth, std::string(TROVIM_SOURCE_DIR) + "/resources/demo/demo.png");
+    }
+    // A sheet from kNorth to `south` between kWest and kEast, its image recorded as `image`.
+    static void WriteSheet(const std::string& path, double south, const std::string& image)
+    {
         using testsupport::LatLonPointLine;
-        std::ofstream(sheet, std::ios::binary) << testsupport::MapDataText(
-            std::string(TROVIM_SOURCE_DIR) + "/resources/demo/demo.png", "WGS 84", "Latitude/Longitude",
-            {LatLonPointLine(1, 0, 0, kNorth, kWest), LatLonPointLine(2, 1200, 900, kSouth, kEast),
+        const auto corner = [](int n, double lon, double lat) {
+            return "MMPLL," + std::to_string(n) + ", " + std::to_string(lon) + ", " + std::to_string(lat);
+        };
+        std::ofstream(path, std::ios::binary) << testsupport::MapDataText(
+            image, "WGS 84", "Latitude/Longitude",
+            {LatLonPointLine(1, 0, 0, kNorth, kWest), LatLonPointLine(2, 1200, 900, south, kEast),
              testsupport::kEndOfCalibration, "MMPNUM,4", "MMPXY,1,0,0", "MMPXY,2,1200,0", "MMPXY,3,1200,900",
-             "MMPXY,4,0,900", "MMPLL,1, 139.200000, -34.900000", "MMPLL,2, 139.400000, -34.900000",
-             "MMPLL,3, 139.400000, -35.100000", "MMPLL,4, 139.200000, -35.100000",
-             "IWH,Map Image Width/Height,1200,900"},
+             "MMPXY,4,0,900", corner(1, kWest, kNorth), corner(2, kEast, kNorth), corner(3, kEast, south),
+             corner(4, kWest, south), "IWH,Map Image Width/Height,1200,900"},
             "Sheet");
     }
     // The window the menu item opens, shown.
@@ -260,6 +267,34 @@ TEST_F(MapBookWindows, ALoadedMapWhoseSaveFailsStaysAndTheSheetIsNotOpened)
         EXPECT_NE(text.find("\r\nFerry pier\r\n"), std::string::npos);
     };
     SearchBothWindowsForTheSheet(keepsTheMap);
+}
+
+// A sheet reaching down to 36 S holds two candidates of the reference (northings 6123400 and
+// 6023400). With its image gone, the loaded map's save question comes once: No holds for the
+// whole search, and each candidate asks only for the image, which the user gives up.
+TEST_F(MapBookWindows, TheSaveQuestionComesOncePerSearchWhenTheImageSearchIsGivenUp)
+{
+    sheet = Path("long sheet.map");
+    WriteSheet(sheet, -36.0, Path("gone.png"));
+    const std::string loaded = core::TheMapSession().CurrentMapFile;
+    const auto asksToSaveOnce = [&](const char* what, const std::function<void()>& find) {
+        SCOPED_TRACE(what);
+        ASSERT_EQ(data::OpenMap(loaded), data::MapOpened);
+        data::MapCommentTable[1].Text = "Ferry pier";
+        data::UpdateMapFileButton(false);
+        dialogs.asked.clear();
+        dialogs.messageAnswers = {platform::ModalResult::No, platform::ModalResult::Abort, platform::ModalResult::Abort};
+        find();
+        const std::vector<std::string> shown = dialogs.Texts();
+        ASSERT_EQ(shown.size(), 4u) << shown.back();
+        EXPECT_EQ(shown[0], "The Map File has changes which have not been Saved\r\n\r\nSave the Map File?");
+        for (std::size_t n : {1, 2}) EXPECT_EQ(shown[n].rfind("Cannot Find the Image File for Map", 0), 0u) << shown[n];
+        EXPECT_EQ(shown[3], "Position not found on specified map");
+        EXPECT_EQ(core::TheMapSession().CurrentMapFile, loaded);
+        EXPECT_FALSE(core::TheMapSession().MapFileSaved);
+        EXPECT_EQ(data::MapCommentTable[1].Text, "Ferry pier");
+    };
+    SearchBothWindowsForTheSheet(asksToSaveOnce);
 }
 
 }  // namespace

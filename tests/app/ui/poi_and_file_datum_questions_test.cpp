@@ -30,6 +30,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -324,6 +325,80 @@ TEST_F(PoiQuestions, NameDialogDismissedWithoutOkAddsNothing)
         EXPECT_EQ(poi->ui->cGroups->count(), groups) << how;
         EXPECT_EQ(dialogs.asked.size(), messages) << how << ": a message was shown";
     }
+}
+
+// A priority change that cannot rename every file of the set gives the files it renamed their
+// old names back, says which rename failed and keeps showing the priority the set is under:
+// a member file missing, a folder or another file taking a new name (never replaced), and an
+// ".stb" that cannot be written with the new names. Put right, the change goes through.
+TEST_F(PoiQuestions, APriorityChangeThatFailsPartWayLeavesTheSetUnderItsPriority)
+{
+    AnswerName(poi->ui->bNewGroup, "Enter Group", "Group", "Transport");
+    AnswerName(poi->ui->bNewOwner, "Enter Owner", "Owner", "Shell");
+    AnswerName(poi->ui->bNewName, "Enter Name", "Name", "Fuel");
+    AnswerSymbol("fuel.bmp");
+    data::AddPoint(1, "Station", "", 0, -777, "", "", -29.5, 45.3);
+    data::PointSetTable[1].PointCount = 1;
+    data::SetPointFileSaved(false);
+    poi->ui->bSave->click();
+    const fs::path owner = base / "POIs" / "Transport" / "Shell";
+    const auto folderBytes = [&owner] {
+        std::map<std::string, std::string> files;
+        for (const auto& e : fs::directory_iterator(owner))
+            files[e.path().filename().string()] = e.is_directory() ? "<folder>" : PoiFileBytes(e.path());
+        return files;
+    };
+    const std::map<std::string, std::string> saved = folderBytes();
+    ASSERT_EQ(saved.size(), 9u);  // the set's seven files and KivPOIs.txt, .stb
+    ASSERT_EQ(poi->ui->cPriority->text(), "1");
+
+    const std::string nic = PoiFileBytes(owner / "01 Fuel.nic"), other = "another set's text\r\n";
+    const struct {
+        const char* what;
+        std::function<void()> spoil, mend;
+        std::vector<std::string> message;  // its parts in order, the first at its start
+    } cases[] = {
+        {"member missing", [&] { fs::remove(owner / "01 Fuel.nic"); },
+         [&] { std::ofstream(owner / "01 Fuel.nic", std::ios::binary) << nic; },
+         {"Cannot rename ", "/01 Fuel.nic to ", "/12 Fuel.nic: "}},
+        {"folder in the way", [&] { fs::create_directories(owner / "12 Fuel.dbf" / "inside"); },
+         [&] { fs::remove_all(owner / "12 Fuel.dbf"); }, {"Cannot rename ", "/01 Fuel.dbf to ", "/12 Fuel.dbf: "}},
+        {"another file in the way", [&] { std::ofstream(owner / "12 Fuel.txt", std::ios::binary) << other; },
+         [&] { fs::remove(owner / "12 Fuel.txt"); }, {"Cannot rename ", "/01 Fuel.txt to ", "/12 Fuel.txt: "}},
+        {"read-only .stb",
+         [&] { fs::permissions(owner / "01 Fuel.stb", fs::perms::owner_write, fs::perm_options::remove); },
+         [&] { fs::permissions(owner / "01 Fuel.stb", fs::perms::owner_write, fs::perm_options::add); },
+         {"Unable to write to ", "/12 Fuel.stb"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.spoil();
+        const std::map<std::string, std::string> before = folderBytes();
+        dialogs.asked.clear();
+        AnswerPriority(1, 12, true);
+        const std::vector<std::string> shown = dialogs.Texts();
+        ASSERT_EQ(shown.size(), 1u);
+        std::size_t at = 0;
+        for (const std::string& part : c.message) {
+            at = shown[0].find(part, at);
+            ASSERT_NE(at, std::string::npos) << part << " in " << shown[0];
+        }
+        EXPECT_EQ(shown[0].rfind(c.message[0], 0), 0u) << shown[0];
+        EXPECT_EQ(shown[0].find("could not be given back"), std::string::npos) << shown[0];
+        EXPECT_EQ(folderBytes(), before) << "every file under its old name, the one in the way untouched";
+        EXPECT_EQ(poi->ui->cPriority->text(), "1");
+        c.mend();
+        EXPECT_EQ(folderBytes(), saved);
+    }
+
+    dialogs.asked.clear();
+    AnswerPriority(1, 12, true);
+    EXPECT_TRUE(dialogs.Texts().empty());
+    EXPECT_EQ(poi->ui->cPriority->text(), "12");
+    EXPECT_TRUE(fs::exists(owner / "12 Fuel.shp"));
+    EXPECT_FALSE(fs::exists(owner / "01 Fuel.shp"));
+    EXPECT_EQ(platform::ProfileDocument::Load((owner / "12 Fuel.stb").string()).ReadString("main", "icon", ""),
+              "12 Fuel.bmp");
 }
 
 // A CompeGPS track from the menu asks its datum in the Select Datum window, preset from the

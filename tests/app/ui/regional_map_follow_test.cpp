@@ -196,4 +196,38 @@ TEST_F(RegionalMapFollowTest, SwapExchangesTheMaps)
     EXPECT_EQ(regional->State().Image.width, 1200);
 }
 
+// A swap that does not open the regional map in the main window leaves both windows with
+// their maps: its image gone and the search given up, or its map file gone. Put right, the
+// swap goes through.
+TEST_F(RegionalMapFollowTest, ASwapThatDoesNotOpenTheRegionalMapLeavesBothMaps)
+{
+    namespace fs = std::filesystem;
+    const std::string image = dir.path().toStdString() + "/region.bmp";
+    const struct {
+        const char* what;
+        std::string moved;
+        const char* message;
+    } cases[] = {{"image gone", image, "Cannot Find the Image File for Map"},
+                 {"map file gone", regionalFile, "Cannot Find the Map File"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::rename(c.moved, c.moved + ".away");
+        dialogs.asked.clear();
+        dialogs.messageAnswers = {platform::ModalResult::Abort};
+        regional->SwapMaps1->trigger();
+        fs::rename(c.moved + ".away", c.moved);
+        const std::vector<std::string> shown = dialogs.Texts();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].rfind(c.message, 0), 0u) << shown[0];
+        EXPECT_EQ(core::TheMapSession().MapFileName, kDemoMap);
+        EXPECT_EQ(core::TheMapSession().MapImageWidth, 1200);
+        EXPECT_EQ(regional->State().MapFileName, regionalFile);
+        EXPECT_TRUE(regional->State().Loaded);
+        EXPECT_EQ(regional->State().Image.width, 400);
+    }
+    regional->SwapMaps1->trigger();
+    EXPECT_EQ(core::TheMapSession().MapFileName, regionalFile);
+    EXPECT_EQ(regional->State().MapFileName, kDemoMap);
+}
+
 }  // namespace
