@@ -689,7 +689,8 @@ public:
     // the receiver's own form before it, each with its line feed.
     // `checked`: it came with a checksum that held. `damagedText`: the damaged parts before
     // it in the form of a sentence, each with its line feed. `opening`: all that came before
-    // it is what the port cut off the line it opened inside.
+    // it is what the port cut off the line it opened inside, and lines in the receiver's own
+    // form seen for the first time.
     void Add(const std::string& line, bool damage, std::string_view ownLines, bool checked, std::string_view damagedText,
              bool opening)
     {
@@ -705,10 +706,13 @@ public:
             const std::string part(first != parts.end() ? *first : std::string_view());
             if (part.starts_with("$GPWPL,") && core::GetCommaFieldRaw(part, 6, "").size() >= 6) anchorKey_ = key_(part);
         }
-        // Anything else before the first sentence read is a line that came damaged, or one in
-        // the receiver's own form seen first, which may be a record's remains: the reading is
-        // one after damage.
-        if (lines_.empty() && readBefore_.empty() && damagedParts_.empty()) afterDamage_ = !opening;
+        // Anything else before the first sentence read is a line that came damaged: the
+        // reading is one after damage. So is one in the receiver's own form seen first, which
+        // may be a record's remains, until it comes again.
+        if (lines_.empty() && readBefore_.empty() && damagedParts_.empty()) {
+            afterDamage_ = !opening;
+            for (std::string_view own : LinesOf(ownLines)) ownBeforeFirst_.emplace(own);
+        }
         if (damage && !lines_.empty()) {
             std::map<std::string, ReadBefore> before = std::move(readBefore_);
             std::vector<std::string> parts = std::move(damagedParts_);
@@ -736,6 +740,7 @@ public:
             const int ofKindHere = ++ownSeen_[std::string(own.substr(0, own.find(','))) + "\n" + line];
             unsure = unsure || (times <= 2 && ofKindHere <= 3);
         }
+        std::erase_if(ownBeforeFirst_, [&](const std::string& own) { return ownSeen_.at(own) > 1; });
         std::string key = key_(line);
         places_[line].push_back(lines_.size());
         lines_.push_back(line);
@@ -843,6 +848,7 @@ private:
         ownBefore_.clear();
         ownSeen_.clear();
         afterDamage_ = false;
+        ownBeforeFirst_.clear();
         readBefore_.clear();
         damagedParts_.clear();
         anchorKey_.clear();
@@ -1079,7 +1085,7 @@ private:
         }
         // Read from a copy, the cycle's first sentence may begin a run the list holds twice.
         const bool copy = p > 1 && lines_[j + 1] == lines_[j];
-        if ((afterDamage_ || copy) && n - j < 2 * p + 2) return false;
+        if ((afterDamage_ || !ownBeforeFirst_.empty() || copy) && n - j < 2 * p + 2) return false;
         // A sentence without a checksum read once, whose record came with another text too,
         // or whose head (a waypoint's position) came with another sentence, may be that text
         // damaged, or a dropout's join of one line's head to another's end: it counts once
@@ -1193,6 +1199,10 @@ private:
     // pass and the two sentences, as the first-key reader does; a line that showed damage
     // reads the list whole twice.
     bool afterDamage_ = false;
+    // The lines in the receiver's own form before the first sentence read that have not come
+    // again: noise seldom repeats itself, so until then each may be a damaged first line, and
+    // the reading is one after damage.
+    std::set<std::string> ownBeforeFirst_;
     // The sentences read before the damaged parts, each with its record and the sentences
     // read around it at its first place: the cycle read after them judges them as it judges
     // sentences read before it.
@@ -1392,14 +1402,15 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<st
             if (!first) first = pass;
             else if (!next && pass.first >= first->second) next = pass;
         }
-        const bool damage = link.DamagedBefore > static_cast<int>(LinesOf(link.FirstSeenBefore).size());
+        const int firstSeen = static_cast<int>(LinesOf(link.FirstSeenBefore).size());
+        const bool damage = link.DamagedBefore > firstSeen;
         damageSeen = damageSeen || (damage && items.size() > 1);
         if (damage) {
             cleanFrom = items.size() - 1;
             lengthAtCleanFrom = length - 1;
         }
         clean.Add(line, damage, link.FirstSeenBefore + link.OwnBefore, link.ReceivedChecked, link.DamagedTextBefore,
-                  items.size() == 1 && link.DamagedBefore <= link.Text.OpeningParts);
+                  items.size() == 1 && link.DamagedBefore - firstSeen <= link.Text.OpeningParts);
         if (std::optional<CleanReading::Found> cycle = clean.Cycle()) {
             out.lines = std::move(cycle->lines);
             out.onlyCopies = cycle->onlyCopies;

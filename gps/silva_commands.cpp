@@ -84,6 +84,42 @@ std::pair<int, int> RouteRange(int route)
     return {route, std::min(route, kSilvaRoutes)};
 }
 
+// One route from the receiver into its slot; false when the receiver stopped answering.
+// A route cut short is left empty: its path would leave points out.
+bool ReceiveRoute(int r, int& skipped)
+{
+    int p = 0;
+    if (!SilvaReceiveRouteHeader(r, p)) return false;
+    if (p <= 0) return true;
+    data::RouteRecord& rr = data::RouteTable[static_cast<std::size_t>(r)];
+    data::ObjectDeleted(data::ObjectStore::Routes, r);
+    rr.Name = TransferText("Route") + " " + std::to_string(r);
+    rr.RoutePointCount = 0;
+    int k = 0;
+    const int records = (p + kRouteRecordNumbers - 1) / kRouteRecordNumbers;
+    for (int j = 0; j < records; ++j) {
+        int numbers[kRouteRecordNumbers] = {};
+        if (!SilvaReceiveRouteRecord(r, j, numbers)) {
+            rr.RoutePointCount = 0;
+            return false;
+        }
+        for (int w : numbers) {
+            if (w == 0) continue;
+            // Points beyond the route's slots or naming no loaded slot are left out.
+            if (k >= data::RoutePointSlots || w > SilvaWaypointLimit()) {
+                ++skipped;
+                continue;
+            }
+            ++k;
+            rr.RoutePointCount = k;
+            rr.Wprr[static_cast<std::size_t>(k)].WaypointNumber = w;
+            rr.Wprr[static_cast<std::size_t>(k)].Name = data::WaypointTable[static_cast<std::size_t>(w)].Name;
+            data::SetRoutePoint(w, r, k);
+        }
+    }
+    return true;
+}
+
 bool DeleteRoutes(int pauseMs)
 {
     for (int r = 1; r <= kSilvaRoutes; ++r) {
@@ -118,15 +154,16 @@ void SilvaGetWaypoints()
         int n = 0;
         if (!SilvaStartWaypointDownload(n)) return;
         link->started = true;
-        int skipped = 0;
+        int skipped = 0, taken = 0;
+        std::string failure;
         for (int i = 1; i <= n; ++i) {
             int number = 0;
             std::string name;
             double lat = 0, lon = 0, altitude = 0, date = 0;
+            // The waypoints that came before the receiver stopped answering are kept.
             if (!SilvaReceiveWaypoint(number, name, lat, altitude, date, lon)) {
-                ShowTransferStatus(TransferText("Get Waypoint Error"));
-                data::ShowWaypointCount();
-                return;
+                failure = IncompleteText("Get Waypoint Error", taken, "Waypoints");
+                break;
             }
             if (!data::IsUsedPosition(lat, lon)) continue;
             if (number < 1 || number > SilvaWaypointLimit()) {  // a slot the table does not have
@@ -143,10 +180,11 @@ void SilvaGetWaypoints()
             w.Description.clear();
             w.Altitude = static_cast<float>(altitude);
             data::StoreMapView().CreateWaypointControl(number);
+            ++taken;
             ShowTransferStatus(NumberedText("Waypoint", i, "Received") + " *");
         }
         RefreshReceivedWaypoints();
-        ShowTransferStatus(WithSkipped("Waypoints Received", skipped));
+        ShowTransferStatus(failure.empty() ? WithSkipped("Waypoints Received", skipped) : failure);
         data::UpdateWaypointFileButton(false);
     });
 }
@@ -176,10 +214,16 @@ void SilvaGetTrack()
         if (!SilvaStartTrackDownload(n)) return;
         link->started = true;
         int appended = 0;
+        std::string failure;
         for (int i = 1; i <= n; ++i) {
             double lat = 0, lon = 0, altitude = 0, date = 0;
             bool segment = false;
-            if (!SilvaReceiveTrackPoint(lat, lon, segment, altitude, date)) return ShowTransferStatus(TransferText("Get Track Point Error"));
+            // The points that came before the receiver stopped answering (or announced more
+            // than it sent) are kept as a received track.
+            if (!SilvaReceiveTrackPoint(lat, lon, segment, altitude, date)) {
+                failure = IncompleteText("Get Track Point Error", appended, "Track Points");
+                break;
+            }
             const std::string progress =
                 TransferText("Track Record") + " " + std::to_string(i) + " " + TransferText("of") + " " + std::to_string(n);
             if (!data::IsUsedPosition(lat, lon)) {
@@ -196,7 +240,7 @@ void SilvaGetTrack()
         data::TrackHooks().ShowTracksOnMap();
         data::StoreMapView().RepaintMap();
         data::StoreOverview().RefreshOverview();
-        ShowTransferStatus(TransferText("Track Received"));
+        ShowTransferStatus(failure.empty() ? TransferText("Track Received") : failure);
         data::UpdateTrackFileButton(false);
     });
 }
@@ -216,40 +260,17 @@ void SilvaGetRoutes(int route)
         if (!SilvaStartRouteDownload(count)) return;
         link->started = true;
         int skipped = 0;
+        std::string failure;
         const auto [first, last] = RouteRange(route);
         for (int r = first; r <= last; ++r) {
-            int p = 0;
-            if (!SilvaReceiveRouteHeader(r, p)) return ShowTransferStatus(TransferText("Get Route Record Error"));
-            if (p > 0) {
-                data::RouteRecord& rr = data::RouteTable[static_cast<std::size_t>(r)];
-                data::ObjectDeleted(data::ObjectStore::Routes, r);
-                rr.Name = TransferText("Route") + " " + std::to_string(r);
-                rr.RoutePointCount = 0;
-                int k = 0;
-                const int records = (p + kRouteRecordNumbers - 1) / kRouteRecordNumbers;
-                for (int j = 0; j < records; ++j) {
-                    int numbers[kRouteRecordNumbers] = {};
-                    if (!SilvaReceiveRouteRecord(r, j, numbers)) return;
-                    for (int w : numbers) {
-                        if (w == 0) continue;
-                        // Points beyond the route's slots or naming no loaded slot are left out.
-                        if (k >= data::RoutePointSlots || w > SilvaWaypointLimit()) {
-                            ++skipped;
-                            continue;
-                        }
-                        ++k;
-                        rr.RoutePointCount = k;
-                        rr.Wprr[static_cast<std::size_t>(k)].WaypointNumber = w;
-                        rr.Wprr[static_cast<std::size_t>(k)].Name =
-                            data::WaypointTable[static_cast<std::size_t>(w)].Name;
-                        data::SetRoutePoint(w, r, k);
-                    }
-                }
+            if (!ReceiveRoute(r, skipped)) {
+                failure = IncompleteText("Get Route Record Error", r - first, "Routes");
+                break;
             }
             ShowTransferStatus(NumberedText("Route", r, "Received"));
         }
         RefreshReceivedRoutes();
-        ShowTransferStatus(WithSkipped(all ? "Routes Received" : "Route received", skipped));
+        ShowTransferStatus(failure.empty() ? WithSkipped(all ? "Routes Received" : "Route received", skipped) : failure);
     });
 }
 

@@ -1071,6 +1071,57 @@ TEST_F(MlrCommandsTest, AnOwnLineAtManyPlacesCostsOnePassMore)
         }
 }
 
+// A clean line whose first line is a whole line of the receiver's own reads one pass, as
+// one opened at a record does: 500 waypoints without checksums and the receiver's
+// "$PGRME" after every seventh of them, the first after the first record. Opened at that
+// line, inside it, or inside the record before it, the download reads no more lines than
+// one opened at the record after it, and the lines between the two openings.
+TEST_F(MlrCommandsTest, AWholeOwnLineReadFirstIsNoDamage)
+{
+    std::vector<std::string> waypoints;
+    for (int i = 0; i < 500; ++i) {
+        char body[64];
+        std::snprintf(body, sizeof body, "GPWPL,%02d%02d.000,N,00100.000,E,P%05d0", 10 + i / 60, i % 60, i);
+        waypoints.push_back(body);
+    }
+    core::TheSettings().WaypointCapacity = 500;
+    const std::string own = "$PGRME,15.0,M,45.0,M,25.0,M";
+    struct Opening {
+        const char* what;
+        std::size_t startAt, startCut;
+        std::size_t linesBefore;  // the whole lines read before the baseline's first one
+    } openings[] = {
+        {"at the record after the own line (the baseline)", 1, own.size() + 2, 0},
+        {"just before the own line", 1, 0, 1},
+        {"inside the own line", 1, 5, 1},
+        {"inside the record before the own line", 0, 10, 2},
+    };
+    std::size_t baseline = 0;
+    for (const Opening& o : openings) {
+        SCOPED_TRACE(o.what);
+        StartCase(waypoints, {});
+        receiver.withoutChecksums = true;
+        for (std::size_t i = 1; i < waypoints.size(); i += 7) receiver.ownLinesBefore[i] = own;
+        receiver.startAt = o.startAt;
+        receiver.startCut = o.startCut;
+        std::string sent;
+        textCycle = [&] {
+            const std::string pass = receiver.TextCycle(output);
+            sent += pass;
+            return pass;
+        };
+        giveUpAt = clock.ticks + 30 * 60 * 1000;
+        gps::MlrGetWaypoints();
+        const std::string consumed = sent.substr(0, sent.size() - wire->toHost.size());
+        const auto lines = static_cast<std::size_t>(std::count(consumed.begin(), consumed.end(), '\n'));
+        EXPECT_EQ(StoredNames().size(), waypoints.size());
+        EXPECT_EQ(hooks.status[0], "Waypoints Received");
+        EXPECT_TRUE(dialogs.Texts().empty()) << (dialogs.Texts().empty() ? "" : dialogs.Texts()[0]);
+        if (baseline == 0) baseline = lines;
+        EXPECT_LE(lines, baseline + o.linesBefore);
+    }
+}
+
 // A receiver that sends a record twice in a row (two waypoints of one sentence, or every
 // sentence twice), with a line of its own between the copies, on a clean line: read from
 // every sentence, with and without checksums, it stores what the same receiver without

@@ -109,6 +109,59 @@ TEST_F(SilvaCommandsTest, TrackKeepsValidPointsOnly)
     EXPECT_EQ(receiver.stops, 1);
 }
 
+// A receiver that stops answering part way (or announced more than it sends): what came
+// is kept, counted in the status and marked unsaved, so that the next download or the end
+// asks about it; a route cut short is not kept, as its path would leave points out.
+TEST_F(SilvaCommandsTest, ADownloadCutShortKeepsWhatCameMarkedUnsaved)
+{
+    auto point = [](int degrees) {
+        return std::string{0, 0, 0, 0, static_cast<char>(0xE0), static_cast<char>(degrees), 0, 0, 10, 0, 0, 0, 0, 0, 0};
+    };
+    receiver.trackPoints = {point(10), point(11), point(12), point(13)};
+    receiver.unstreamedRecords = 2;
+    gps::SilvaGetTrack();
+    const data::TTrackSlot& track = data::TrackTable[1];
+    ASSERT_EQ(track.PointCount, 2);
+    EXPECT_NEAR(track.Head->Next->Lat, 11, 1e-3);
+    EXPECT_GT(track.TrackLengthCache, 0);  // finished as a received track
+    EXPECT_FALSE(track.TrackSaved);
+    EXPECT_EQ(hooks.status[0], "Get Track Point Error - 2 Track Points taken");
+    EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{"Failure to Get TrackPoint from the GPS"}));
+    EXPECT_EQ(receiver.stops, 1);
+
+    dialogs.asked.clear();
+    for (int slot : {4, 5, 6})
+        receiver.records[gps::SilvaWaypointIndex(slot)] =
+            std::string{1, 0, 0, 1, 0, 0, static_cast<char>(0xE0)} + "CAMP" + std::to_string(slot) + "   " + '\0';
+    receiver.unstreamedRecords = 1;
+    gps::SilvaGetWaypoints();
+    EXPECT_TRUE(data::IsUsedSlot(data::WaypointTable[4]));
+    EXPECT_TRUE(data::IsUsedSlot(data::WaypointTable[5]));
+    EXPECT_FALSE(data::IsUsedSlot(data::WaypointTable[6]));
+    EXPECT_FALSE(core::TheMapSession().WaypointsSaved);
+    EXPECT_EQ(hooks.status[0], "Get Waypoint Error - 2 Waypoints taken");
+    EXPECT_EQ(receiver.stops, 2);
+
+    // Route 1 comes whole, route 2's header, then its second record never does.
+    dialogs.asked.clear();
+    dialogs.messageAnswers.push_back(platform::ModalResult::Ok);
+    receiver.records[10032] = std::string(10, '\0') + '\x02' + std::string(5, '\0');
+    receiver.records[10033] = Numbers({5, 6, 0, 0, 0, 0, 0, 0});
+    receiver.records[10036] = std::string(10, '\0') + '\x0A' + std::string(5, '\0');
+    receiver.records[10037] = Numbers({4, 5, 4, 5, 4, 5, 4, 5});
+    wire->device = [this](std::string_view bytes) {
+        const bool secondRecordOfRouteTwo = bytes.size() > 4 && static_cast<unsigned char>(bytes[1]) == 0x3C &&
+                                            static_cast<unsigned char>(bytes[4]) == 10038 % 256;
+        return secondRecordOfRouteTwo ? std::string() : receiver.Feed(bytes);
+    };
+    gps::SilvaGetRoutes(-1);
+    EXPECT_EQ(data::RouteTable[1].RoutePointCount, 2);
+    EXPECT_EQ(data::RouteTable[2].RoutePointCount, 0);
+    EXPECT_FALSE(core::TheMapSession().RoutesSaved);
+    EXPECT_EQ(hooks.status[0], "Get Route Record Error - 1 Routes taken");
+    EXPECT_EQ(receiver.stops, 3);
+}
+
 TEST_F(SilvaCommandsTest, WaypointsComeIntoTheirOwnSlots)
 {
     receiver.records[gps::SilvaWaypointIndex(4)] =

@@ -120,15 +120,19 @@ std::string SilvaReceiver::Packet(unsigned char command, const std::string& data
             std::string out = Reply(0x5D, Le16(waypoints) + Le16(routes) + Le16(static_cast<int>(trackPoints.size())) +
                                               std::string(3, '\0'));
             if (sub == 0x22) {
+                int streamed = waypoints - unstreamedRecords;
                 for (const auto& [index, record] : records) {
                     if (index < 29 || index > 1027 || record == std::string(16, '\0')) continue;
+                    if (streamed-- <= 0) break;
                     out += SilvaSimPacket(0x3D, Le16(index) + record);
                     const auto second = secondParts.find(index);
                     out += SilvaSimPacket(
                         0x5B, Le16(index) + (second != secondParts.end() ? second->second : std::string(7, '\0')));
                 }
             } else if (sub == 0x2B) {
-                for (const std::string& point : trackPoints) out += SilvaSimPacket(0x5E, point);
+                const auto streamed = static_cast<std::ptrdiff_t>(trackPoints.size()) - unstreamedRecords;
+                for (std::ptrdiff_t k = 0; k < streamed; ++k)
+                    out += SilvaSimPacket(0x5E, trackPoints[static_cast<std::size_t>(k)]);
             }
             return out;
         }

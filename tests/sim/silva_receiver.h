@@ -29,6 +29,9 @@ public:
     int requests = 0;  // packets received with a good check byte
     // Faults for the next packet reply: another record index, a damaged check byte, no answer.
     int wrongIndexReplies = 0, badCheckReplies = 0, silentReplies = 0;
+    // A waypoint or track download stops answering before this many of the records it
+    // announced.
+    int unstreamedRecords = 0;
     std::vector<std::string> packetsFromHost;  // whole packets as received
 
 private:

@@ -264,6 +264,30 @@ TEST_F(ReceiverDownloads, WithoutAMapTheSilvaTrackDownloadLeavesAnEmptyTrackAsIt
     EXPECT_EQ(data::TrackTable[1].PointCount, 0);
 }
 
+// The Silva track download from the menu against a receiver that stops answering part
+// way: track 1 keeps and counts the points that came, Track Control shows their length,
+// the status says how many were taken, and the track, unsaved, is asked about before the
+// next download would replace it.
+TEST_F(ReceiverDownloads, ASilvaTrackCutShortKeepsItsPointsUnsaved)
+{
+    UseReceiver("silva", [&] {
+        silva.trackPoints = {SilvaPoint(45, 0, 10), SilvaPoint(45, 30000, 10), SilvaPoint(46, 0, 10)};
+        silva.unstreamedRecords = 1;
+    });
+    ASSERT_TRUE(core::RunCommand("SilvaGetTrackfromGPS3Click"));
+    ASSERT_EQ(data::TrackTable[1].PointCount, 2) << form->StatusText(0);
+    EXPECT_EQ(TrackControlDistance(1), "30.00");
+    EXPECT_EQ(form->StatusText(0), "Get Track Point Error - 2 Track Points taken");
+    EXPECT_FALSE(data::TrackTable[1].TrackSaved);
+    EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{"Failure to Get TrackPoint from the GPS"}));
+
+    dialogs.asked.clear();
+    dialogs.messageAnswers.push_back(platform::ModalResult::No);
+    ASSERT_TRUE(core::RunCommand("SilvaGetTrackfromGPS3Click"));
+    EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{"This will clear the Track Points from Track 1"}));
+    EXPECT_EQ(data::TrackTable[1].PointCount, 2);
+}
+
 // The receiver's deletes check for a map first, as every Brunton/Silva command: without
 // one the user is told so and is not asked about the delete, and nothing reaches the
 // receiver.
