@@ -5,6 +5,7 @@
 #include "core/settings_keys.h"
 #include "core/string_helpers.h"
 #include "core/units.h"
+#include "data/data_file_fields.h"
 #include "data/object_stores.h"
 #include "data/symbols.h"
 #include "data/object_tables.h"
@@ -12,9 +13,13 @@
 #include "navigation/navigation.h"
 #include "platform/cp1252.h"
 #include "platform/dialogs.h"
+#include "platform/system_reason.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+
+#include <unistd.h>
 
 namespace app {
 
@@ -145,7 +150,14 @@ void ClearTrackLogFileCommand()
                              crlf + crlf + platform::PathInMessage(core::TheProgramFiles().AutoTrackLogFileName);
     if (platform::MessageDlg(text, platform::MsgDlgType::Confirmation, platform::mbYesNo) != platform::ModalResult::Yes)
         return;
-    std::remove(core::TheProgramFiles().AutoTrackLogFileName.c_str());  // a missing file is not reported
+    // A missing log is already clear. unlink, not remove: a folder in the log's place is no
+    // log, and an empty one must not go.
+    const std::string& log = core::TheProgramFiles().AutoTrackLogFileName;
+    if (::unlink(log.c_str()) == 0) return;
+    const int error = errno;
+    if (error != ENOENT)
+        data::ShowFileError(core::ResourceString("Cannot erase file %1: %2",
+                                                 {platform::PathInMessage(log), platform::SystemReason(error)}));
 }
 
 }  // namespace app

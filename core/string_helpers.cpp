@@ -79,9 +79,14 @@ std::string PadLeftSpaces(const std::string& text, int width)
     return std::string(static_cast<std::size_t>(PaddingFor(text, width)), ' ') + text;
 }
 
+std::string PadRightSpacesWhole(const std::string& text, int width)
+{
+    return text + std::string(static_cast<std::size_t>(PaddingFor(text, width)), ' ');
+}
+
 std::string PadRightSpaces(const std::string& text, int width)
 {
-    std::string result = text + std::string(static_cast<std::size_t>(PaddingFor(text, width)), ' ');
+    std::string result = PadRightSpacesWhole(text, width);
     if (width >= 0 && result.size() > static_cast<std::size_t>(width)) result.resize(static_cast<std::size_t>(width));
     return result;
 }

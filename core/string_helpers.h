@@ -34,6 +34,8 @@ bool IsBlank(const std::string& text);
 std::string PadLeftZeros(const std::string& text, int width);
 std::string PadLeftSpaces(const std::string& text, int width);
 std::string PadRightSpaces(const std::string& text, int width);  // padded and cut to width
+// Padded to width; a longer text stays whole, for a field that holds a file's name.
+std::string PadRightSpacesWhole(const std::string& text, int width);
 // Trailing zeros of the decimal part only: "12.500" -> "12.5", "3.000" -> "3.0", "100" -> "100".
 std::string StripTrailingZeros(const std::string& text);
 std::string UnquoteText(const std::string& text);

@@ -3,9 +3,11 @@
 #include "data/map_file.h"
 #include "core/unknown_values.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string_view>
+#include <utility>
 
 #include "core/units.h"
 #include "core/globals.h"
@@ -546,6 +548,23 @@ void FinishMapRead()
     MapViewHooks().BuildGridClipPolygon(MapFile().ClipToNeatLine, true);
 }
 
+// The symbol field holds the symbol's whole file name, padded to its width of 30, with the
+// comma code so that a comma in the name does not split the line. In UTF-8 209 also leads
+// letters, and maps written before hold the name as it stands, where 209 is a letter of the
+// code page: the first reading that names a symbol on the disk is taken, the name as this
+// writer means it when none does (written back, each reading gives the same field).
+std::string SymbolFileField(const std::string& name) { return core::PadRightSpacesWhole(core::EncodeCommas(name), 30); }
+
+std::string SymbolFileOfField(const std::string& field)
+{
+    std::vector<std::string> readings;
+    for (std::string reading : {core::DecodeCommasBesideUtf8(field), core::DecodeCommas(field), field})
+        if (std::find(readings.begin(), readings.end(), reading) == readings.end())
+            readings.push_back(std::move(reading));
+    return platform::FirstNamedPath(readings,
+                                    [](const std::string& name) { return core::ResolveFeatureSymbol(name) != "$$$"; });
+}
+
 }  // namespace
 
 void ReadMapFeatureFields(const std::string& line, int slot, MapFeatures& f)
@@ -554,7 +573,7 @@ void ReadMapFeatureFields(const std::string& line, int slot, MapFeatures& f)
     f.Code = GetCommaInt(line, 6, 0);
     f.TextColor = GetCommaInt(line, 7, 0xFFFFFF);
     f.FillColor = GetCommaInt(line, 8, 0xFF0000);
-    f.SymbolFile = GetCommaField(line, 9, "");
+    f.SymbolFile = SymbolFileOfField(GetCommaField(line, 9, ""));
     f.CreateWaypoint = GetCommaInt(line, 10, 1);
     f.WaypointName = core::Truncated(
         core::DecodeCommas(GetCommaField(line, 11, "MF" + std::to_string(slot))), MapFeatureWaypointNameLength);
@@ -622,7 +641,7 @@ std::string FormatMapFile()
         if (!IsUsedSlot(f)) continue;
         add("MF," + Int(n, 4) + "," + core::EncodeCommas(f.Name) + "," + Real(f.Lat, 11, 6) + "," +
             Real(f.Lon, 11, 6) + "," + Int(f.Code, 2) + "," + Int(f.TextColor, 10) + "," +
-            Int(f.FillColor, 10) + "," + core::PadRightSpaces(f.SymbolFile, 30) + "," +
+            Int(f.FillColor, 10) + "," + SymbolFileField(f.SymbolFile) + "," +
             std::to_string(f.CreateWaypoint) + "," +
             core::PadRightSpaces(core::EncodeCommas(f.WaypointName), 14) + "," + std::to_string(f.Locked));
         add(platform::PathToFileText(f.AttachedFile));

@@ -193,18 +193,6 @@ bool AllDigits(std::string_view s)
     return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// A day number in fixed form, with at least as many decimals as the writer gives one: more
-// than one digit before its point, where an exponent form's mantissa has one ("3.88105774"
-// of "3.88105774e+04"), as every writer writes it.
-bool FixedWithAllDecimals(std::string_view number)
-{
-    if (number.starts_with('-') || number.starts_with('+')) number.remove_prefix(1);
-    const std::size_t point = number.find('.');
-    if (point == std::string_view::npos || point < 2 || !AllDigits(number.substr(0, point))) return false;
-    const std::string_view decimals = number.substr(point + 1);
-    return decimals.size() >= std::size_t(DayNumberDecimals) && AllDigits(decimals);
-}
-
 // DDMMYY or HHMMSS, a field of a compact date as it is written.
 bool IsSixDigits(std::string_view text) { return text.size() == 6 && AllDigits(text); }
 
@@ -278,12 +266,10 @@ bool IsWholeTrackPointLine(std::string_view line)
     if (f.count < 5) return false;
     if (f.count == 5) {
         // A 0 is never whole here: a compact date may follow it after any blanks ("0 ,
-        // 040651,0756"). Any other day number is ended by a blank after it, or whole with
-        // every decimal the writer gives it where no exponent may follow (a cut leaves fewer
-        // decimals; more only move the time by less than a millisecond).
-        const std::string_view day = f.Raw(5);
-        if (f.Float(5, 0.0) == 0.0) return false;
-        return EndedByBlank(day) || FixedWithAllDecimals(WithoutBlanks(day));
+        // 040651,0756"). Any other day number only when a blank ends it: an exponent may
+        // follow the digits of every form, whatever stands before its point ("33.1250406"
+        // of "33.12504069e+03", "45000.1234567" of "45000.1234567e-01").
+        return f.Float(5, 0.0) != 0.0 && EndedByBlank(f.Raw(5));
     }
     if (f.Float(5, 1.0) != 0.0) return true;  // fields 6 and 7 only repeat the day number
     // A compact date: DDMMYY ended by its comma (anything else there is no date, whatever

@@ -42,11 +42,11 @@ std::string FormatTrackPointLine(double lat, double lon, int newSegment, double 
                                  TrackAltitudeForm altitudeForm = TrackAltitudeForm::WholeFeet);
 
 // A point line that reads as the point of any line it may have been cut from, though its
-// line end is missing: every field the reader takes is ended, or written to its end (a day
-// number with all its decimals and more than one digit before its point, which no exponent
-// may follow; a compact date's time only by a blank after its seconds, for six digits may
-// yet be followed by decimals), and a day number of 0 only by the compact date after it.
-// What a crash cut shorter reads as another point, or none.
+// line end is missing: every field the reader takes is ended (a day number alone only by a
+// blank after it, for decimals or an exponent may follow its digits in any form; a compact
+// date's time only by a blank after its seconds, for six digits may yet be followed by
+// decimals), and a day number of 0 only by the compact date after it. What a crash cut
+// shorter reads as another point, or none.
 bool IsWholeTrackPointLine(std::string_view line);
 
 // The date of a point line whose field 5 is 0: field 6 DDMMYY and field 7 HHMM plus

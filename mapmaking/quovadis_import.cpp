@@ -260,15 +260,19 @@ void SetCalBorder(const TCalFile& cal, const std::vector<CalFilePoint>& points, 
     }
 }
 
-}  // namespace
-
-std::string CalValueText(const std::string& line)
+std::string ValueAfterSecondEquals(const std::string& line, std::size_t length)
 {
     const std::size_t first = line.find('=');
     const std::size_t second = first == std::string::npos ? first : line.find('=', first + 1);
     if (second == std::string::npos || line.size() - second - 1 < 2) return {};
-    return core::TrimBlanks(line.substr(second + 1, ValueLength));
+    return core::TrimBlanks(line.substr(second + 1, length));
 }
+
+}  // namespace
+
+std::string CalValueText(const std::string& line) { return ValueAfterSecondEquals(line, ValueLength); }
+
+std::string CalFileNameText(const std::string& line) { return ValueAfterSecondEquals(line, std::string::npos); }
 
 int CalValueInt(const std::string& line)
 {
@@ -306,7 +310,7 @@ bool ParseCalText(const std::string& text, const std::string& folder, TCalFile& 
                 return folder + "/" + BackslashesToSlashes(name);
             };
             cal.imageFileName = inFolder(platform::PathFromFileText(
-                CalValueText(line), [&inFolder](const std::string& name) { return core::FileExists(inFolder(name)); }));
+                CalFileNameText(line), [&inFolder](const std::string& name) { return core::FileExists(inFolder(name)); }));
         } else if (key == "name" || key == "mapname") {
             cal.mapName = core::Truncated(CalValueText(line), 50);
         } else if (key == "datum1") {

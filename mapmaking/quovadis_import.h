@@ -27,6 +27,8 @@ struct TCalFile {
 // The value of a line: the text after its second "=" (at most 250 characters), trimmed;
 // empty when there is no second "=" or fewer than two characters follow it.
 std::string CalValueText(const std::string& line);
+// The same value whole, for one that names a file.
+std::string CalFileNameText(const std::string& line);
 // The value read leniently and rounded half to even; -1 when the value is empty.
 int CalValueInt(const std::string& line);
 // The value read leniently; -1 when the value is empty.

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <utility>
 
 #include "core/exception_handler.h"
@@ -26,6 +27,7 @@
 #include "core/string_helpers.h"
 #include "core/ui/box_label.h"
 #include "data/atomic_file.h"
+#include "data/data_file_fields.h"
 #include "data/elevation_source.h"
 #include "data/map_calibration.h"
 #include "data/map_file.h"
@@ -64,18 +66,23 @@ std::string ExportDateText(double dayNumber)
            std::to_string(unsigned(ymd.day())) + " " + std::to_string(int(ymd.year())) + " at " + clock;
 }
 
-std::vector<std::string> ReadLines(const std::string& path)
+// The file's lines; false, when the file cannot be read, after saying so.
+bool ReadLines(const std::string& path, std::vector<std::string>& lines)
 {
-    std::vector<std::string> lines;
-    std::ifstream in(path, std::ios::binary);
+    std::string bytes;
+    if (!data::ReadDataFileOrReport(path, bytes)) return false;
+    std::istringstream in(bytes);
     for (std::string line; core::ReadTextLine(in, line);) lines.push_back(line);
-    return lines;
+    return true;
 }
 
-// The map data file's lines; a map without a file is written to a scratch file first.
-std::vector<std::string> MapFileLines()
+// The map data file's lines; a map without a file is written to a scratch file first. False
+// when they cannot be had (the reason shown, or the user refused the scratch write): the
+// export then writes nothing, for a map section left empty would read as a map without
+// features, comments or calibration.
+bool MapFileLines(std::vector<std::string>& lines)
 {
-    if (!core::TheMapSession().MapFileName.empty()) return ReadLines(core::TheMapSession().MapFileName);
+    if (!core::TheMapSession().MapFileName.empty()) return ReadLines(core::TheMapSession().MapFileName, lines);
     const std::string scratch = (core::TheProgramFiles().TempFolder.empty() ? core::TheProgramFiles().ProgramFolder
                                                                            : core::TheProgramFiles().TempFolder) +
                                 "/blank.$$$";
@@ -85,8 +92,7 @@ std::vector<std::string> MapFileLines()
         std::error_code ec;
         std::filesystem::remove(scratch, ec);
     });
-    // A scratch copy that cannot be written ends the export, as every file error does.
-    return data::WriteMapFile(scratch) ? ReadLines(scratch) : std::vector<std::string>{};
+    return data::WriteMapFile(scratch) && ReadLines(scratch, lines);
 }
 
 bool InsideNeatLine(double lat, double lon)
@@ -157,6 +163,7 @@ void TfmElevMapCreate::Write3DMapFileClick()
             tr("The number can be adjusted in Elevation Configuration up to the Maximum limit.")));
         return;
     }
+    if (!MapFileLines(in.MapFileLines)) return;
     AbortFlag = false;
     ProgressBar1->setMaximum((in.Grid.YEnd - in.Grid.YStart + 1) / in.Grid.Delta + 1);
     cAction->SetCaption(tr("Creating 3D Map"));
@@ -191,7 +198,6 @@ void TfmElevMapCreate::Write3DMapFileClick()
             return x != data::kPixelFailed;
         },
         GroundMetres, in.ObjectsRange);
-    in.MapFileLines = MapFileLines();
     in.RowDone = [this](int rows) {
         ProgressBar1->setValue(std::min(rows, ProgressBar1->maximum()));
         QApplication::processEvents();

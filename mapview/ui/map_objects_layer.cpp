@@ -227,7 +227,7 @@ static void TakeFeatureLook(MapFeatureItem& f, const data::MapFeatures& mf)
 {
     f.BrushColor = mf.FillColor;
     f.NumberColor = mf.TextColor;
-    f.SymbolName = mf.SymbolFile.substr(0, 30);
+    f.SymbolName = mf.SymbolFile;
 }
 
 static void TakeCommentLook(MapCommentItem& c, const data::MapComments& mc)

@@ -187,7 +187,7 @@ public:
     MapFeatureItem(MapObjectsLayer& layer, int slot, bool locked);
     TMapFeatureType Shape = TMapFeatureType::stCircle2;
     int PenColor = 0, PenWidth = 1, BrushColor = 0xFFFFFF;
-    std::string SymbolName;  // at most 30 characters
+    std::string SymbolName;  // the record's symbol file name, whole
     QString NumberText;
     QFont NumberFont;
     int NumberColor = 0;

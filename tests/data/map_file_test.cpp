@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "core/globals.h"
+#include "core/string_helpers.h"
 #include "data/map_pixel.h"
 #include "data/object_stores.h"
 #include "data/object_tables.h"
@@ -117,6 +118,59 @@ TEST(MapFile, GoldenFileReadAndWrittenBackByteExact)
     EXPECT_EQ(ReadFileBytes(folder.File("out.map")), golden);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
     EXPECT_TRUE(core::TheMapSession().MapFileSaved);
+}
+
+// A feature's symbol file name comes back whole from its MF line: longer than the field's 30,
+// with a comma (the comma code keeps it from splitting the line), and as maps written before
+// hold it: padded to 30, and with the code page's letter 209 that is no comma code there.
+TEST(MapFile, ASymbolFileNameComesBackWholeFromItsFeatureLine)
+{
+    FreshState();
+    MapOpenRecorder window;
+    TempFolder program;
+    core::TheProgramFiles().ProgramFolder = program.Path();
+    std::filesystem::create_directory(program.File("symbols"));
+    const std::string cyrillicWithComma = "сеть, 2.bmp";  // UTF-8: 209 leads "с"
+    for (const std::string& name : std::vector<std::string>{"harbour_light_north_pier_A.bmp_large.bmp",
+                                                            "light, red.bmp", "Ñandú.bmp", cyrillicWithComma})
+        program.Write("symbols/" + name, "BM");
+    const struct {
+        std::string name;  // as the feature holds it: a file's text
+        std::size_t fieldWidth;
+    } cases[] = {
+        {"harbour_light_north_pier_A.bmp_large.bmp", 40},
+        {"light, red.bmp", 30},
+        {"\xD1"
+         "and\xFA.bmp",
+         30},  // the code page's "Ñandú.bmp", as the dialog stores it
+        {cyrillicWithComma, 30},
+        {"pier.bmp", 30},
+        {"no such symbol, anywhere.bmp", 30},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FreshState();
+        core::TheProgramFiles().ProgramFolder = program.Path();
+        MapFeatureTable[1] = ClearedMapFeature();
+        MapFeatureTable[1].Lat = 45, MapFeatureTable[1].Lon = -29, MapFeatureTable[1].SymbolFile = c.name;
+        const std::string text = FormatMapFile();
+        const std::size_t at = text.find("\r\nMF,");
+        ASSERT_NE(at, std::string::npos);
+        const std::string line = text.substr(at + 2, text.find("\r\n", at + 2) - at - 2);
+        EXPECT_EQ(core::GetCommaFieldRaw(line, 12, ""), "0") << "the fields keep their places: " << line;
+        EXPECT_EQ(core::GetCommaFieldRaw(line, 9, "").size(), c.fieldWidth) << line;
+        MapFeatures back = ClearedMapFeature();
+        ReadMapFeatureFields(line, 1, back);
+        EXPECT_EQ(back.SymbolFile, c.name) << line;
+    }
+    // An older map's line: the code page's letter 209, padded to 30.
+    MapFeatures old = ClearedMapFeature();
+    ReadMapFeatureFields("MF,   1,Cape,  45.000000, -29.000000, 0,  16777215,  16711680,\xD1"
+                         "and\xFA.bmp                     ,1,MF1           ,0",
+                         1, old);
+    EXPECT_EQ(old.SymbolFile, "\xD1"
+                              "and\xFA.bmp");
+    EXPECT_EQ(old.WaypointName, "MF1");
 }
 
 TEST(MapFile, ReadOnlyFileIsWrittenOnlyWhenTheUserAgrees)

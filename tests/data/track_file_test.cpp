@@ -377,11 +377,13 @@ TEST(TrackPointLine, ALineWithoutItsEndIsWholeOnceEveryFieldTheReaderTakesIsTher
     } cases[] = {
         {"date texts after the day number: they only repeat it",
          data::FormatTrackPointLine(45.39, -29.5, 0, 12.5, 45000.1234567, data::TrackAltitudeForm::Tenths),
-         "45000.1234567"},
-        {"a day number alone, all seven decimals written", "  45.390000, -29.500000,0,   -777,45000.1234567",
-         "45000.1234567"},
+         "45000.1234567,"},
+        {"a day number alone, all seven decimals written: an exponent may yet follow",
+         "  45.390000, -29.500000,0,   -777,45000.1234567 ", "45000.1234567 "},
         {"a day number in exponent form: its mantissa may take more decimals and the exponent",
          "47.6426,-81.635091,1,-777,3.88105774e+04 ", "e+04 "},
+        {"a mantissa of two digits and seven decimals: the exponent may follow",
+         "47.6426,-81.635091,1,-777,33.12504069e+03 ", "e+03 "},
         {"a 0 day number: a compact date may follow whatever blanks",
          data::FormatTrackPointLine(45.39, -29.5, 1, -777, 0.0), "never"},
         {"a compact date, its time ended by a blank", "  45.390000, -29.500000,0,   -777,0, 150324, 063000 ",
@@ -433,11 +435,21 @@ TEST_F(TrackFileTest, EveryPieceOfALineThatTheCheckKeepsReadsAsTheWholeLine)
                                                                : data::TrackAltitudeForm::WholeFeet),
                          date != 0.0});
     }
+    const char* const afterDay[] = {"", "  ", ", 01-Jan-06, 12:00:00"};
     for (int i = 0; i < 20; ++i) {
         char day[32];
         std::snprintf(day, sizeof day, "%.*e", pick(4, 10), real(30000, 60000));
-        const char* const after[] = {"", "  ", ", 01-Jan-06, 12:00:00"};
-        lines.push_back({fields1To4() + day + after[pick(0, 2)]});
+        lines.push_back({fields1To4() + day + afterDay[pick(0, 2)]});
+    }
+    // Exponent forms not normalised: two to five digits before the point and seven or more
+    // decimals, as a day number in fixed form has them ("33.12504069e+03").
+    for (int i = 0; i < 40; ++i) {
+        const int before = pick(2, 5), exponent = 5 - before;
+        char day[48];
+        std::snprintf(day, sizeof day, "%.*fe%+03d", pick(7, 10), real(30000, 60000) / std::pow(10.0, exponent),
+                      exponent);
+        ASSERT_EQ(std::string(day).find('.'), std::size_t(before)) << day;
+        lines.push_back({fields1To4() + day + afterDay[pick(0, 2)]});
     }
     for (int i = 0; i < 80; ++i) {
         char date[8], hhmm[8], seconds[16];

@@ -360,5 +360,20 @@ TEST(QuoVadisImageName, NamesBeyondAsciiFindTheirImage)
     }
 }
 
+// A calibration names its image whole, however long: a value cut to the other values' 250
+// characters names no file, or another one.
+TEST(QuoVadisImageName, ALongNameFindsItsImage)
+{
+    testing_support::TempFolder folder;
+    const std::string sub(200, 's'), name = std::string(120, 'n') + ".png";
+    std::filesystem::create_directory(folder.File(sub));
+    folder.Write(sub + "/" + name, "image");
+    // What the 250 characters after the "=" held, its blank and the separator taken away.
+    folder.Write(sub + "/" + name.substr(0, 250 - 1 - sub.size() - 1), "another image");
+    TCalFile cal;
+    ASSERT_TRUE(ParseCalText("fname = 1 = " + sub + "\\" + name + "\r\n", folder.Path(), cal));
+    EXPECT_EQ(cal.imageFileName, folder.File(sub + "/" + name));
+}
+
 }  // namespace
 }  // namespace mapmaking

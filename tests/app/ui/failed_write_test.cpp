@@ -771,6 +771,106 @@ TEST_F(FailedWrites, A3DExportWhoseSectionImageFailedTakesNoOlderImage)
     elevation::TfmElevMapCreate::WriteSectionImage = writeImage;
 }
 
+// Clear Track Log File erases the log and says nothing more; a missing log is already clear.
+// A log that cannot be erased (a folder in its place, empty or not) is named with the
+// system's reason, and the folder stays.
+TEST_F(FailedWrites, ClearTrackLogFileSaysWhenTheLogCannotBeErased)
+{
+    const std::string folder = Path("logs"), log = folder + "/track log.plt";
+    core::TheProgramFiles().AutoTrackLogFileName = log;
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        bool fails;
+    } cases[] = {
+        {"a log", [&] { std::ofstream(log, std::ios::binary) << "log"; }, false},
+        {"no log", [] {}, false},
+        {"an empty folder in the log's place", [&] { std::filesystem::create_directory(log); }, true},
+        {"a folder holding a file in the log's place",
+         [&] {
+             std::filesystem::create_directory(log);
+             std::ofstream(log + "/kept.plt", std::ios::binary) << "kept";
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directory(folder);
+        c.make();
+        dialogs.asked.clear();
+        dialogs.messageAnswers.push_back(platform::ModalResult::Yes);
+        ASSERT_TRUE(core::RunCommand("ClearTrackLogFile1Click"));
+        ASSERT_EQ(dialogs.asked.size(), c.fails ? 2u : 1u) << testing::PrintToString(dialogs.Texts());
+        if (c.fails) {
+            EXPECT_EQ(dialogs.Texts().back().rfind("Cannot erase file " + testsupport::ShownInMessage(log) + ": ", 0),
+                      0u)
+                << dialogs.Texts().back();
+        }
+        EXPECT_EQ(std::filesystem::exists(log), c.fails);
+        ExpectAlive();
+    }
+}
+
+// The 3D export copies the map file on the disk into its map section: when that file can no
+// longer be read (deleted, or a folder put in its place, after the map was opened), or the
+// blank map's scratch copy is refused at the read-only question, the export says why and
+// writes no file and starts no viewer, rather than a file whose map section is empty.
+TEST_F(FailedWrites, A3DExportWhoseMapFileCannotBeReadWritesNothing)
+{
+    core::TheSettings().ElevationSettings.UseElevation = true;
+    core::TheSettings().ElevationSettings.SmallImageSection = false;
+    const std::string map = core::TheMapSession().MapFileName;
+    ASSERT_FALSE(map.empty());
+    const std::string kept = FileText(map);
+    const std::string scratch = (core::TheProgramFiles().TempFolder.empty() ? core::TheProgramFiles().ProgramFolder
+                                                                           : core::TheProgramFiles().TempFolder) +
+                                "/blank.$$$";
+    const std::string cannotOpen = "Cannot open file " + testsupport::ShownInMessage(map);
+    const struct {
+        const char* what;
+        std::function<void()> unreadable;
+        std::string shown;
+    } cases[] = {
+        {"map file deleted", [&] { std::filesystem::remove(map); }, cannotOpen},
+        {"a folder in the map file's place",
+         [&] {
+             std::filesystem::remove(map);
+             std::filesystem::create_directory(map);
+         },
+         cannotOpen},
+        {"the blank map's scratch copy refused",
+         [&] {
+             ASSERT_TRUE(core::RunCommand("ClearMap1Click"));
+             ASSERT_TRUE(core::TheMapSession().MapFileName.empty());
+             std::ofstream(scratch, std::ios::binary) << "an older scratch copy";
+             std::filesystem::permissions(scratch, std::filesystem::perms::owner_read);
+             dialogs.messageAnswers.push_back(platform::ModalResult::Abort);
+         },
+         "This file has an attribute of Read Only"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(Path("3D Maps"));
+        c.unreadable();
+        dialogs.asked.clear();
+        auto* control = dynamic_cast<elevation::TfmElevControl*>(core::GetForm("fmElevControl"));
+        ASSERT_NE(control, nullptr);
+        control->show();
+        control->findChild<QComboBox*>("cDelta")->setCurrentText("64");
+        Click(*control->ui->SpeedButton1);  // the whole map
+        Click(*control->ui->bInvert);
+        EXPECT_TRUE(Shown(c.shown)) << testing::PrintToString(dialogs.Texts());
+        EXPECT_EQ(dialogs.asked.size(), 1u) << "nothing else, no viewer: " << testing::PrintToString(dialogs.Texts());
+        EXPECT_TRUE(!std::filesystem::exists(Path("3D Maps")) || std::filesystem::is_empty(Path("3D Maps")))
+            << "no file written";
+        ExpectAlive();
+        std::filesystem::remove_all(map);
+        std::ofstream(map, std::ios::binary) << kept;
+    }
+    EXPECT_FALSE(std::filesystem::exists(scratch));
+}
+
 // The 3D map window closes itself once its file is written, or once Abort ends the export,
 // also when its place cannot be kept: the failure is shown and no window is left waiting.
 TEST_F(FailedWrites, The3DMapWindowClosesWithItsPlaceUnkept)
