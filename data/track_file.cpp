@@ -193,6 +193,25 @@ bool AllDigits(std::string_view s)
     return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// The day numbers of fixes: from the start of satellite time (6 January 1980) to the end
+// of 2099. The span is less than a power of ten wide, so a day number read from an exponent
+// form cut before its exponent ("4536.12708333" of "4536.12708333e+01") lies outside it
+// whenever the whole number lies inside.
+constexpr double FirstFixDay = 29226.0, EndOfFixDays = 73051.0;
+
+// A day number in fixed form that no cut can have changed: with at least as many decimals
+// as the writer gives one (a cut leaves fewer; more only move the time by less than a
+// millisecond), and the day of a fix (a cut exponent form reads as no such day).
+bool WholeFixDayNumber(std::string_view number, double value)
+{
+    if (number.starts_with('+')) number.remove_prefix(1);
+    const std::size_t point = number.find('.');
+    if (point == std::string_view::npos || point == 0 || !AllDigits(number.substr(0, point))) return false;
+    const std::string_view decimals = number.substr(point + 1);
+    return decimals.size() >= std::size_t(DayNumberDecimals) && AllDigits(decimals) && value >= FirstFixDay &&
+           value < EndOfFixDays;
+}
+
 // DDMMYY or HHMMSS, a field of a compact date as it is written.
 bool IsSixDigits(std::string_view text) { return text.size() == 6 && AllDigits(text); }
 
@@ -266,10 +285,11 @@ bool IsWholeTrackPointLine(std::string_view line)
     if (f.count < 5) return false;
     if (f.count == 5) {
         // A 0 is never whole here: a compact date may follow it after any blanks ("0 ,
-        // 040651,0756"). Any other day number only when a blank ends it: an exponent may
-        // follow the digits of every form, whatever stands before its point ("33.1250406"
-        // of "33.12504069e+03", "45000.1234567" of "45000.1234567e-01").
-        return f.Float(5, 0.0) != 0.0 && EndedByBlank(f.Raw(5));
+        // 040651,0756"). Any other day number when a blank ends it, or when no exponent that
+        // may follow its digits could make it another fix's day ("33.1250406" of
+        // "33.12504069e+03" is none).
+        const double day = f.Float(5, 0.0);
+        return day != 0.0 && (EndedByBlank(f.Raw(5)) || WholeFixDayNumber(WithoutBlanks(f.Raw(5)), day));
     }
     if (f.Float(5, 1.0) != 0.0) return true;  // fields 6 and 7 only repeat the day number
     // A compact date: DDMMYY ended by its comma (anything else there is no date, whatever

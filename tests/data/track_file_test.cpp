@@ -377,13 +377,15 @@ TEST(TrackPointLine, ALineWithoutItsEndIsWholeOnceEveryFieldTheReaderTakesIsTher
     } cases[] = {
         {"date texts after the day number: they only repeat it",
          data::FormatTrackPointLine(45.39, -29.5, 0, 12.5, 45000.1234567, data::TrackAltitudeForm::Tenths),
-         "45000.1234567,"},
-        {"a day number alone, all seven decimals written: an exponent may yet follow",
-         "  45.390000, -29.500000,0,   -777,45000.1234567 ", "45000.1234567 "},
+         "45000.1234567"},
+        {"a day number alone, all seven decimals written: the day of a fix, as no cut exponent form reads",
+         "  45.390000, -29.500000,0,   -777,45000.1234567", "45000.1234567"},
         {"a day number in exponent form: its mantissa may take more decimals and the exponent",
          "47.6426,-81.635091,1,-777,3.88105774e+04 ", "e+04 "},
         {"a mantissa of two digits and seven decimals: the exponent may follow",
          "47.6426,-81.635091,1,-777,33.12504069e+03 ", "e+03 "},
+        {"a mantissa of four digits: without its exponent no day of a fix",
+         "47.6426,-81.635091,1,-777,4536.12708333e+01 ", "e+01 "},
         {"a 0 day number: a compact date may follow whatever blanks",
          data::FormatTrackPointLine(45.39, -29.5, 1, -777, 0.0), "never"},
         {"a compact date, its time ended by a blank", "  45.390000, -29.500000,0,   -777,0, 150324, 063000 ",
@@ -468,10 +470,16 @@ TEST_F(TrackFileTest, EveryPieceOfALineThatTheCheckKeepsReadsAsTheWholeLine)
                          "," + gap + hhmm + seconds + (pick(0, 1) ? "  " : "")});
     }
 
+    // The same point as the program keeps it: its times are written with seven decimals of
+    // a day, so decimals beyond those (a mantissa cut before its exponent "e+00") are none.
     struct Point {
         double lat, lon, altitude, date;
         int segment;
-        bool operator==(const Point&) const = default;
+        bool operator==(const Point& other) const
+        {
+            return lat == other.lat && lon == other.lon && altitude == other.altitude && segment == other.segment &&
+                   std::abs(date - other.date) < 1e-7;
+        }
     };
     const std::string path = TempPath("piece.plt");
     const std::string head = std::string(data::TrackFileHeader20) +
