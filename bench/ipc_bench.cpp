@@ -38,7 +38,7 @@ std::string Answer()
 {
     std::string bytes;
     platform::AppendApiFrame(bytes, platform::kApiReply, 51, "3.95.2");
-    platform::AppendApiFrame(bytes, platform::kApiResult, 51, platform::ApiResultPayload(1));
+    platform::AppendApiFrame(bytes, platform::kApiResult, 51, platform::ApiResultPayload(platform::kApiResultDone));
     return bytes;
 }
 
@@ -55,7 +55,10 @@ protected:
         platform::ApiServerHandlers handlers;
         handlers.Ready = [] { return true; };
         handlers.Paused = [] { return false; };
-        handlers.Command = [&api](int code, const std::string&) { api->Reply(code, "3.95.2"); };
+        handlers.Command = [&api](int code, const std::string&) {
+            api->Reply(code, "3.95.2");
+            return true;
+        };
         platform::ApiServer server(std::move(handlers));
         api = &server;
         std::string error;

@@ -66,7 +66,8 @@ struct ProgramInterfaceHooks {
     platform::Hook<void(int code, const std::string& text)> SendApiNotification{
         "ProgramInterfaceHooks.SendApiNotification"};
     platform::Hook<bool()> HasClient{"ProgramInterfaceHooks.HasClient"};
-    // The clipboard the program shares with its clients.
+    // The clipboard the program shares with its clients. ReadClipboard gives its letters in
+    // UTF-8, which each command reads as its fields are (ReadApiClipboardText).
     platform::Hook<std::string()> ReadClipboard{"ProgramInterfaceHooks.ReadClipboard"};
     platform::Hook<void(const std::string& text)> WriteClipboard{"ProgramInterfaceHooks.WriteClipboard"};
     // A path (the file system's bytes) on the clipboard as its letters, as a person pastes it.

@@ -40,6 +40,7 @@
 #include "platform/api_commands.h"
 #include "platform/api_paths.h"
 #include "platform/clock.h"
+#include "platform/cp1252.h"
 #include "platform/dialogs.h"
 #include "platform/program_folder.h"
 
@@ -48,6 +49,8 @@
 #include <exception>
 #include <fstream>
 #include <limits>
+#include <optional>
+#include <stdexcept>
 #include <unordered_map>
 #include <vector>
 
@@ -150,9 +153,10 @@ bool ReadExchangeLine(const std::string& name, std::string& line)
     return true;
 }
 
-void WriteMessage2(const std::string& text)
+// False when the file was not written (said to the user): it keeps its last result.
+bool WriteMessage2(const std::string& text)
 {
-    core::RunShowingFailure([&] { data::WriteFileAtomically(ExchangeFilePath("message2.dat"), text); });
+    return core::RunShowingFailure([&] { data::WriteFileAtomically(ExchangeFilePath("message2.dat"), text); });
 }
 
 // ---------------------------------------------------------------- positions
@@ -219,13 +223,14 @@ DistanceBearing FromFourFields(const std::string& text)
     return Between(Number(text, 1, 0), Number(text, 2, 0), Number(text, 3, 0), Number(text, 4, 0));
 }
 
-// The distances the posted messages ask for: 1 between four clipboard numbers, 2 from the
-// fix to the waypoint named on the clipboard, 3 between the two named there, 4 from the fix
-// to the navigation target.
-DistanceBearing ClipboardDistance(int kind)
+// The distances the posted messages ask for, by the code's last digit: 1 between four
+// clipboard numbers, 2 from the fix to the waypoint named on the clipboard, 3 between the two
+// named there, 4 from the fix to the navigation target.
+DistanceBearing ClipboardDistance(int code)
 {
+    const int kind = code % 10;
     if (kind == 4) return FixToTarget();
-    const std::string text = ReadApiClipboardText();
+    const std::string text = ReadApiClipboardText(code);
     if (kind == 1) return FromFourFields(text);
     if (kind == 2) return FixToWaypoint(data::FindWaypointByName(text));
     return WaypointToWaypoint(Field(text, 1, ""), Field(text, 2, ""));
@@ -687,6 +692,30 @@ std::string FixOnClipboard()
            Fixed(fixState.AltitudeFt, 12, 3) + "\t";
 }
 
+// The first line of the exchange file as an NMEA sentence; false when there is no file.
+bool ExchangeFileSentence()
+{
+    std::string line;
+    if (!ReadExchangeLine("mmfile.dat", line)) return false;
+    NmeaSentence(core::TrimBlanks(line));
+    return true;
+}
+
+// The vehicle report in "message1.dat"; false when the file is missing or the report's list
+// entry or log line was not written (said to the user).
+bool ExchangeFileVehicleReport()
+{
+    std::string line;
+    return ReadExchangeLine("message1.dat", line) && (core::IsBlank(line) || UpdateVehicle(line));
+}
+
+// The waypoint file named in "message1.dat"; false when either is missing or unread.
+bool ExchangeFileWaypoints()
+{
+    std::string line;
+    return ReadExchangeLine("message1.dat", line) && LoadWaypointFile(PathText(core::TrimBlanks(line)));
+}
+
 // ---------------------------------------------------------------- the copied-data table
 
 void TrackCommand(int code, const std::string& text)
@@ -766,36 +795,41 @@ void DistanceToTarget()
     Reply(314, name + "\t" + description + "\t" + TabbedDistance(d));
 }
 
-// A handler runs one code, or a range of codes that differ only in what the code selects.
-using Handler = void (*)(int code, const std::string& text);
-// The work of a command that answers "0" once it is done (platform::ApiCommandAnswersWhenDone):
-// true when done. One that did not get through has said why, and its client gets no answer
-// that could read as done.
-using Work = bool (*)(int code, const std::string& text);
+// A handler runs one code, or a range of codes that differ only in what the code selects:
+// true when its work got done, false when it did not get through (it has said why, or throws
+// what the program's exception handler shows). The client's result says which.
+using Handler = bool (*)(int code, const std::string& text);
 struct CommandRow {
     int first, last;
     Handler run;
-    Work work = nullptr;  // in place of run
+    // A command that answers "0" once its work is done (platform::ApiCommandAnswersWhenDone):
+    // RunRow answers when the handler is true, so one that did not get through answers
+    // nothing that could read as done.
+    bool answersWhenDone = false;
 };
 
-// A code and its text -> reply zero after the action.
-#define ZERO(...) [](int code, const std::string& text) { (void)text; __VA_ARGS__; ReplyZero(code); }
+// A code and its text -> an action that cannot fail, then reply zero.
+#define ZERO(...) [](int code, const std::string& text) { (void)text; __VA_ARGS__; ReplyZero(code); return true; }
 // A code and its text -> the work's outcome, which RunRow answers.
-#define WORK(...) nullptr, [](int code, const std::string& text) -> bool { (void)code; (void)text; return __VA_ARGS__; }
+#define WORK(...) [](int code, const std::string& text) -> bool { (void)code; (void)text; return __VA_ARGS__; }, true
+// A code and its text -> an action that cannot fail, replying itself if at all.
+#define DONE(...) [](int code, const std::string& text) { (void)code; (void)text; __VA_ARGS__; return true; }
+// A code and its text -> an action that replies itself if at all and may fail.
+#define TRY(...) [](int code, const std::string& text) -> bool { (void)code; (void)text; return __VA_ARGS__; }
 
 constexpr CommandRow kCopyDataTable[] = {
-    {1, 1, [](int, const std::string&) {
+    {1, 1, DONE({
          ReplyZero(1);
          Windows().Quit();
-     }},
+     })},
     {2, 2, ZERO(Windows().Maximise())},
     {3, 3, ZERO(Windows().Minimise())},
     {10, 11, ZERO(Windows().ShowToolBar(code == 11))},
-    {50, 50, [](int, const std::string&) { ReplyPath<50>(core::TheProgramFiles().ProgramFolder); }},
-    {51, 51, [](int, const std::string&) { Reply(51, kVersion); }},
-    {60, 60, [](int, const std::string&) { Reply(60, MapDatumName()); }},
-    {61, 61, [](int, const std::string& text) { Reply(61, DatumConversion(text)); }},
-    {62, 62, [](int, const std::string& text) { Reply(62, PositionToGrid(text)); }},
+    {50, 50, DONE(ReplyPath<50>(core::TheProgramFiles().ProgramFolder))},
+    {51, 51, DONE(Reply(51, kVersion))},
+    {60, 60, DONE(Reply(60, MapDatumName()))},
+    {61, 61, DONE(Reply(61, DatumConversion(text)))},
+    {62, 62, DONE(Reply(62, PositionToGrid(text)))},
     {70, 70, ZERO(data::UpdateMapFileButton(Integer(text, 1, 0) == 1))},
     {71, 71, ZERO(data::UpdateWaypointFileButton(Integer(text, 1, 0) == 1))},
     {72, 72, ZERO({
@@ -805,16 +839,13 @@ constexpr CommandRow kCopyDataTable[] = {
     {73, 73, ZERO(data::SetPointFileSaved(Integer(text, 1, 0) == 1))},
     {74, 74, ZERO(data::UpdateRouteFileButton(Integer(text, 1, 0) == 1))},
     {81, 87, ZERO(ClearObjects(code, true))},
-    {91, 92, [](int code, const std::string& text) { ReplyCreated(code, CreateWaypoint(text, code == 92)); }},
-    {96, 96, [](int code, const std::string& text) { ReplyCreated(code, CreateMapFeature(text, true, true)); }},
-    {97, 97, [](int code, const std::string& text) { ReplyCreated(code, CreateMapComment(text)); }},
+    {91, 92, DONE(ReplyCreated(code, CreateWaypoint(text, code == 92)))},
+    {96, 96, DONE(ReplyCreated(code, CreateMapFeature(text, true, true)))},
+    {97, 97, DONE(ReplyCreated(code, CreateMapComment(text)))},
     {101, 101, WORK(OpenNamedMap(PathField<101, 1>(text)))},
     {102, 102, WORK(SaveMap(PathField<102, 1>(text)))},
     {110, 110, WORK(LoadWaypointFile(PathField<110, 1>(text)))},
-    {111, 111, nullptr, [](int, const std::string&) {
-         std::string line;
-         return ReadExchangeLine("message1.dat", line) && LoadWaypointFile(PathText(core::TrimBlanks(line)));
-     }},
+    {111, 111, WORK(ExchangeFileWaypoints())},
     {113, 113, ZERO({
          const int n = Integer(text, 1, 1);
          if (IsWaypointNumber(n)) MoveObject(data::WaypointTable[std::size_t(n)], text, true);
@@ -850,78 +881,63 @@ constexpr CommandRow kCopyDataTable[] = {
          WgsToMap(lat, lon);
          CentreMap(lat, lon, code == 180);
      })},
-    {201, 201, [](int, const std::string&) { WriteMessage2(FixLines()); }},
+    {201, 201, TRY(WriteMessage2(FixLines()))},
     {202, 202, ZERO({
          std::string sentence = core::GetTabFieldRaw(text, 1, "");
          if (sentence.size() > 2 && sentence.back() == '\0') sentence.back() = ' ';
          NmeaSentence(core::TrimBlanks(sentence));
      })},
-    {203, 203, [](int, const std::string&) {
-         std::string line;
-         if (ReadExchangeLine("mmfile.dat", line)) NmeaSentence(core::TrimBlanks(line));
-     }},
+    {203, 203, TRY(ExchangeFileSentence())},
     {205, 206, ZERO(Api().PositionReportsOn = code == 205)},
     {210, 210, ZERO(StopMovingMap())},
     {211, 213, WORK(StartMovingMapFresh(code - 211))},
     {220, 220, ZERO(NavigateToWaypoint(Integer(text, 1, 1)))},
     {225, 225, ZERO(CancelNavigationCommand())},
     {230, 230, ZERO(Windows().ToggleMarkerWaypointTool())},
-    {311, 311, [](int, const std::string&) { Reply(311, TabbedDistance(FromFourFields(ReadApiClipboardText()))); }},
-    {312, 312, [](int, const std::string& text) {
-         const int slot = data::FindWaypointSlotByName(Field(text, 1, ""));
-         Reply(312, TabbedDistance(FixToWaypoint(slot)));
-     }},
-    {313, 313, [](int, const std::string& text) {
-         Reply(313, TabbedDistance(WaypointToWaypoint(Field(text, 1, ""), Field(text, 2, ""))));
-     }},
-    {314, 314, [](int, const std::string&) { DistanceToTarget(); }},
+    {311, 311, DONE(Reply(311, TabbedDistance(FromFourFields(ReadApiClipboardText(311)))))},
+    {312, 312, DONE(Reply(312, TabbedDistance(FixToWaypoint(data::FindWaypointSlotByName(Field(text, 1, ""))))))},
+    {313, 313, DONE(Reply(313, TabbedDistance(WaypointToWaypoint(Field(text, 1, ""), Field(text, 2, "")))))},
+    {314, 314, DONE(DistanceToTarget())},
     {350, 355, ZERO(RunOdometer(code, Number(text, 1, 0)))},
     {360, 365, ZERO(RunOdometer(code, Number(text, 1, 0)))},
     {501, 501, ZERO(StartMultiTrack())},
     {502, 502, WORK(EndMultiTrack())},
     {503, 503, WORK(core::IsBlank(text) || UpdateVehicle(text))},
-    {504, 504, [](int, const std::string&) {
-         std::string line;
-         if (ReadExchangeLine("message1.dat", line) && !core::IsBlank(line)) UpdateVehicle(line);
-     }},
+    {504, 504, TRY(ExchangeFileVehicleReport())},
     {505, 506, ZERO(MultiTrackStateOf().LoadVehicleList = code == 506)},
     {507, 508, ZERO(MultiTrackStateOf().AutoMapForVehicle = code == 508)},
     {509, 510, ZERO(MultiTrackStateOf().LogVehiclesToFile = code == 510)},
     {511, 512, ZERO(MultiTrackStateOf().LogVehiclesToTrack = code == 512)},
     {1001, 1001, ZERO(data::StoreMapView().RepaintMap())},
-    {1002, 1002, [](int, const std::string& text) { AddTrackPointCommand(text); }},
+    {1002, 1002, DONE(AddTrackPointCommand(text))},
     {5001, 5002, ZERO(AvlStateOf().AvlShow = code == 5001)},
-    {5003, 5003, [](int, const std::string& text) {
-         Reply(5003, std::to_string(AddAvlObject(Field(text, 1, ""), Field(text, 2, ""))));
-     }},
-    {5004, 5004, [](int, const std::string& text) {
+    {5003, 5003, DONE(Reply(5003, std::to_string(AddAvlObject(Field(text, 1, ""), Field(text, 2, "")))))},
+    {5004, 5004, DONE({
          Reply(5004, std::to_string(MoveAvlObject(Field(text, 1, ""), Number(text, 2, core::Unknown),
                                                   Number(text, 3, core::Unknown))));
-     }},
+     })},
     {5005, 5005, ZERO(ClearAvlObjects())},
     {5006, 5006, ZERO(SetAvlObjectSymbol(Field(text, 1, ""), Field(text, 2, "")))},
     {5007, 5008, ZERO(AvlStateOf().AvlActive = code == 5007)},
     {5009, 5010, ZERO(AvlStateOf().AvlLabels = code == 5009)},
     {6001, 6002, ZERO(Windows().ShowTracksButtons(code == 6001))},
-    {6003, 6005, [](int code, const std::string& text) { TrackCommand(code, text); }},
-    {6006, 6006, [](int, const std::string& text) { PositionOnMap(text); }},
-    {6007, 6007, [](int, const std::string& text) { BestMapInFolder(text); }},
-    {6008, 6008, [](int, const std::string&) { ReplyPath<6008>(core::TheProgramFiles().MapFilePath); }},
-    {6009, 6010, [](int code, const std::string& text) { TrackCommand(code, text); }},
-    {6011, 6011, [](int, const std::string& text) {
-         Reply(6011, std::to_string(std::max(0, data::FindWaypointSlotByName(Field(text, 1, "&&^^%%")))));
-     }},
-    {6012, 6012, [](int, const std::string& text) {
+    {6003, 6005, DONE(TrackCommand(code, text))},
+    {6006, 6006, DONE(PositionOnMap(text))},
+    {6007, 6007, DONE(BestMapInFolder(text))},
+    {6008, 6008, DONE(ReplyPath<6008>(core::TheProgramFiles().MapFilePath))},
+    {6009, 6010, DONE(TrackCommand(code, text))},
+    {6011, 6011, DONE(Reply(6011, std::to_string(std::max(0, data::FindWaypointSlotByName(Field(text, 1, "&&^^%%"))))))},
+    {6012, 6012, DONE({
          const int slot = std::max(0, data::FindWaypointSlotByName(Field(text, 1, "&&^^%%")));
          if (slot) DeleteWaypoint(slot);
          Reply(6012, std::to_string(slot));
-     }},
-    {6013, 6013, [](int, const std::string& text) {
+     })},
+    {6013, 6013, DONE({
          const int n = Integer(text, 1, 0);
          if (IsWaypointNumber(n)) DeleteWaypoint(n);
          Reply(6013, std::to_string(n));
-     }},
-    {6014, 6014, [](int, const std::string& text) {
+     })},
+    {6014, 6014, DONE({
          const int n = Integer(text, 1, 0);
          if (n >= 1 && n <= data::MapCommentSlots) {
              data::MapComments& mc = data::MapCommentTable[std::size_t(n)];
@@ -930,8 +946,8 @@ constexpr CommandRow kCopyDataTable[] = {
              data::ObjectDeleted(data::ObjectStore::MapComments, n);
          }
          Reply(6014, std::to_string(n));
-     }},
-    {6015, 6015, [](int, const std::string& text) {
+     })},
+    {6015, 6015, DONE({
          const int n = Integer(text, 1, 0);
          if (n >= 1 && n <= data::MapFeatureSlots) {
              data::MapFeatures& mf = data::MapFeatureTable[std::size_t(n)];
@@ -941,22 +957,17 @@ constexpr CommandRow kCopyDataTable[] = {
              PositionBoxAndScreen();
          }
          Reply(6015, std::to_string(n));
-     }},
-    {10001, 10001, [](int, const std::string&) {}},  // the sender became the client; nothing else
+     })},
+    {10001, 10001, DONE()},  // the sender became the client; nothing else
 };
 
-#undef ZERO
-#undef WORK
-
-// The commands answer as the table shared with the clients says: only those that answer once
-// done have their work in place of a handler.
+// The commands answer as the table shared with the clients says: "0" once done from those
+// that answer so.
 constexpr bool AnswersAsClientsAreTold()
 {
     for (const CommandRow& row : kCopyDataTable)
         for (int code = row.first; code <= row.last; ++code)
-            if ((row.work != nullptr) != platform::ApiCommandAnswersWhenDone(code) ||
-                (row.run == nullptr) == (row.work == nullptr))
-                return false;
+            if (row.answersWhenDone != platform::ApiCommandAnswersWhenDone(code)) return false;
     return true;
 }
 static_assert(AnswersAsClientsAreTold(), "kCopyDataTable and platform::kApiCommandForms differ");
@@ -965,87 +976,78 @@ static_assert(AnswersAsClientsAreTold(), "kCopyDataTable and platform::kApiComma
 
 // Posted codes take their text from the clipboard, read only by the codes that use it.
 constexpr CommandRow kPostedTable[] = {
-    {1, 1, [](int, const std::string&) { Windows().Quit(); }},
-    {2, 2, [](int, const std::string&) { Windows().Maximise(); }},
-    {3, 3, [](int, const std::string&) { Windows().Minimise(); }},
-    {10, 11, [](int code, const std::string&) { Windows().ShowToolBar(code == 11); }},
-    {50, 50, [](int, const std::string&) { WriteClipboardPath(core::TheProgramFiles().ProgramFolder); }},
-    {60, 60, [](int, const std::string&) { WriteClipboard(MapDatumName()); }},
-    {61, 61, [](int, const std::string&) { WriteClipboard(DatumConversion(ReadApiClipboardText())); }},
-    {81, 87, [](int code, const std::string&) { ClearObjects(code, false); }},
-    {96, 96, [](int, const std::string&) { CreateMapFeature(ReadApiClipboardText(), false, false); }},
-    {101, 101, [](int, const std::string&) { data::OpenMap(PathText(ReadApiClipboardText())); }},
-    {102, 102, [](int, const std::string&) { SaveMap(PathField<102, 1>(ReadApiClipboardText())); }},
-    {110, 110, [](int, const std::string&) { LoadWaypointFile(PathText(ReadApiClipboardText())); }},
-    {111, 111, [](int, const std::string&) {
-         std::string line;
-         if (ReadExchangeLine("message1.dat", line))
-             LoadWaypointFile(PathText(core::TrimBlanks(line)));
-     }},
-    {114, 114, [](int, const std::string&) {
+    {1, 1, DONE(Windows().Quit())},
+    {2, 2, DONE(Windows().Maximise())},
+    {3, 3, DONE(Windows().Minimise())},
+    {10, 11, DONE(Windows().ShowToolBar(code == 11))},
+    {50, 50, DONE(WriteClipboardPath(core::TheProgramFiles().ProgramFolder))},
+    {60, 60, DONE(WriteClipboard(MapDatumName()))},
+    {61, 61, DONE(WriteClipboard(DatumConversion(ReadApiClipboardText(61))))},
+    {81, 87, DONE(ClearObjects(code, false))},
+    {96, 96, DONE(CreateMapFeature(ReadApiClipboardText(96), false, false))},
+    {101, 101, TRY(data::OpenMap(PathText(ReadApiClipboardText(101))) == data::MapOpened)},
+    {102, 102, TRY(SaveMap(PathField<102, 1>(ReadApiClipboardText(102))))},
+    {110, 110, TRY(LoadWaypointFile(PathText(ReadApiClipboardText(110))))},
+    {111, 111, TRY(ExchangeFileWaypoints())},
+    {114, 114, DONE({
          core::TheMapSession().WaypointsSaved = true;
          data::ClearWaypoints(true);
-     }},
-    {120, 120, [](int, const std::string&) { LoadTrack(ReadApiClipboardText()); }},
-    {122, 122, [](int, const std::string&) {
+     })},
+    {120, 120, TRY(LoadTrack(ReadApiClipboardText(120)))},
+    {122, 122, DONE({
          data::UpdateTrackFileButton(true);
          data::ClearAllTracks(true);
          data::StoreMapView().RepaintMap();
-     }},
-    {124, 124, [](int, const std::string&) {
-         const int track = Integer(ReadApiClipboardText(), 1, 1);
+     })},
+    {124, 124, DONE({
+         const int track = Integer(ReadApiClipboardText(124), 1, 1);
          if (track == 1) data::UpdateTrackFileButton(true);
          if (IsTrackNumber(track)) data::ClearTrack(track, true);
          data::StoreMapView().RepaintMap();
-     }},
-    {126, 126, [](int, const std::string&) { SetTrackColour(ReadApiClipboardText()); }},
-    {150, 150, [](int, const std::string&) {
-         const std::string text = ReadApiClipboardText();
-         ListMapsAtPosition(Number(text, 1, 0), Number(text, 2, 0), false);
-     }},
-    {160, 161, [](int code, const std::string&) { Api().MapClickNotify = code == 160; }},
-    {162, 163, [](int code, const std::string&) { Api().MapDoubleClickNotify = code == 162; }},
-    {164, 165, [](int code, const std::string&) { Api().ObjectClickReports = code == 164; }},
-    {180, 180, [](int, const std::string&) {
-         const std::string text = ReadApiClipboardText();
-         CentreMap(Number(text, 1, 0), Number(text, 2, 0), true);
-     }},
-    {201, 201, [](int, const std::string&) { WriteMessage2(FixLines()); }},
-    {202, 202, [](int, const std::string&) { NmeaSentence(ReadApiClipboardText()); }},
-    {203, 203, [](int, const std::string&) {
-         std::string line;
-         if (ReadExchangeLine("mmfile.dat", line)) NmeaSentence(core::TrimBlanks(line));
-     }},
-    {205, 205, [](int, const std::string&) { WriteClipboard(FixOnClipboard()); }},
-    {210, 210, [](int, const std::string&) { StopMovingMap(); }},
-    {211, 213, [](int code, const std::string&) { StartMovingMapFresh(code - 211); }},
-    {220, 220, [](int, const std::string&) { NavigateToWaypoint(Integer(ReadApiClipboardText(), 1, 1)); }},
-    {225, 225, [](int, const std::string&) { CancelNavigationCommand(); }},
-    {230, 230, [](int, const std::string&) { Windows().ToggleMarkerWaypointTool(); }},
-    {301, 304, [](int code, const std::string&) { WriteMessage2(LinedDistance(ClipboardDistance(code - 300))); }},
-    {311, 314, [](int code, const std::string&) { WriteClipboard(TabbedDistance(ClipboardDistance(code - 310))); }},
-    {350, 355, [](int code, const std::string&) {
-         RunOdometer(code, code % 10 == 3 ? Number(ReadApiClipboardText(), 1, 0) : 0.0);
-     }},
-    {360, 365, [](int code, const std::string&) {
-         RunOdometer(code, code % 10 == 3 ? Number(ReadApiClipboardText(), 1, 0) : 0.0);
-     }},
-    {369, 369, [](int, const std::string&) {
+     })},
+    {126, 126, DONE(SetTrackColour(ReadApiClipboardText(126)))},
+    {150, 150, DONE({
+         const std::string clipboard = ReadApiClipboardText(150);
+         ListMapsAtPosition(Number(clipboard, 1, 0), Number(clipboard, 2, 0), false);
+     })},
+    {160, 161, DONE(Api().MapClickNotify = code == 160)},
+    {162, 163, DONE(Api().MapDoubleClickNotify = code == 162)},
+    {164, 165, DONE(Api().ObjectClickReports = code == 164)},
+    {180, 180, DONE({
+         const std::string clipboard = ReadApiClipboardText(180);
+         CentreMap(Number(clipboard, 1, 0), Number(clipboard, 2, 0), true);
+     })},
+    {201, 201, TRY(WriteMessage2(FixLines()))},
+    {202, 202, DONE(NmeaSentence(ReadApiClipboardText(202)))},
+    {203, 203, TRY(ExchangeFileSentence())},
+    {205, 205, DONE(WriteClipboard(FixOnClipboard()))},
+    {210, 210, DONE(StopMovingMap())},
+    {211, 213, TRY(StartMovingMapFresh(code - 211))},
+    {220, 220, DONE(NavigateToWaypoint(Integer(ReadApiClipboardText(220), 1, 1)))},
+    {225, 225, DONE(CancelNavigationCommand())},
+    {230, 230, DONE(Windows().ToggleMarkerWaypointTool())},
+    {301, 304, TRY(WriteMessage2(LinedDistance(ClipboardDistance(code))))},
+    {311, 314, DONE(WriteClipboard(TabbedDistance(ClipboardDistance(code))))},
+    {350, 355, DONE(RunOdometer(code, code % 10 == 3 ? Number(ReadApiClipboardText(code), 1, 0) : 0.0))},
+    {360, 365, DONE(RunOdometer(code, code % 10 == 3 ? Number(ReadApiClipboardText(code), 1, 0) : 0.0))},
+    {369, 369, DONE({
          const ProgramInterfaceHooks& api = Api();
          WriteClipboard(Fixed(api.Odometers[0].Metres, 20, 3) + "\t" + Fixed(api.Odometers[1].Metres, 20, 3));
-     }},
-    {501, 501, [](int, const std::string&) { StartMultiTrack(); }},
-    {502, 502, [](int, const std::string&) { StopMultiTrack(); }},
+     })},
+    {501, 501, DONE(StartMultiTrack())},
+    {502, 502, TRY(StopMultiTrack())},
     {503, 503, [](int, const std::string&) {
-         const std::string text = ReadApiClipboardText();
-         if (!core::IsBlank(text)) UpdateVehicle(text);
+         const std::string clipboard = ReadApiClipboardText(503);
+         return core::IsBlank(clipboard) || UpdateVehicle(clipboard);
      }},
-    {504, 504, [](int, const std::string&) {
-         std::string line;
-         if (ReadExchangeLine("message1.dat", line) && !core::IsBlank(line)) UpdateVehicle(line);
-     }},
-    {505, 506, [](int code, const std::string&) { MultiTrackStateOf().LoadVehicleList = code == 506; }},
+    {504, 504, TRY(ExchangeFileVehicleReport())},
+    {505, 506, DONE(MultiTrackStateOf().LoadVehicleList = code == 506)},
 };
+
+#undef ZERO
+#undef WORK
+#undef DONE
+#undef TRY
 
 // The row that holds the code; nullptr for an unknown code (which does nothing).
 template <std::size_t N>
@@ -1072,40 +1074,54 @@ std::string ExchangeFilePath(const std::string& name)
     return platform::ResolveFileNoCase(core::TheProgramFiles().ProgramFolder, name);
 }
 
-std::string ReadApiClipboardText()
+std::string ReadApiClipboardText(int code)
 {
-    std::string text = Api().ReadClipboard();
-    if (core::IsBlank(text)) return text;
-    for (char& c : text)
-        if (c == '\r' || c == '\n') c = ' ';
-    return core::TrimBlanks(text);
+    std::string letters = Api().ReadClipboard();
+    if (!core::IsBlank(letters)) {
+        for (char& c : letters)
+            if (c == '\r' || c == '\n') c = ' ';
+        letters = core::TrimBlanks(letters);
+    }
+    std::string text;
+    const std::optional<platform::ApiFieldRefusal> refusal = platform::ApiTextFromLetters(
+        letters, [code](int field) { return platform::IsApiPathField(code, field); }, text);
+    if (!refusal) return text;
+    if (refusal->letter.empty())
+        throw std::runtime_error(core::ResourceString(
+            "Field %1 on the clipboard would be read as \"%2\", another name on the disk",
+            {std::to_string(refusal->field), platform::PathInMessage(refusal->readAs)}));
+    throw std::runtime_error(core::ResourceString(
+        "Field %1 on the clipboard holds \"%2\", which is not in the Windows-1252 code page the program keeps its texts in",
+        {std::to_string(refusal->field), platform::PathInMessage(refusal->letter)}));
 }
 
 namespace {
 
-// A command that fails shows why and ends there (no reply); the program goes on.
-void RunRow(const CommandRow& row, int code, const std::string& text)
+// A command that fails shows why and ends there (no reply); the program goes on. True when
+// its work got done.
+bool RunRow(const CommandRow& row, int code, const std::string& text)
 {
-    core::RunShowingFailure([&] {
-        if (!row.work)
-            row.run(code, text);
-        else if (row.work(code, text))
-            ReplyZero(code);
+    bool done = false;
+    const bool ran = core::RunShowingFailure([&] {
+        done = row.run(code, text);
+        if (done && row.answersWhenDone) ReplyZero(code);
     });
+    return ran && done;
 }
 
 }  // namespace
 
-void RunApiCommand(int code, const std::string& payload)
+bool RunApiCommand(int code, const std::string& payload)
 {
     code &= 0xFFFF;
-    if (const CommandRow* row = RowOf(kCopyDataTable, code))
-        RunRow(*row, code, payload.size() == 1 && payload[0] == '\0' ? std::string() : payload);
+    const CommandRow* row = RowOf(kCopyDataTable, code);
+    return !row || RunRow(*row, code, payload.size() == 1 && payload[0] == '\0' ? std::string() : payload);
 }
 
-void RunApiPostedMessage(int code)
+bool RunApiPostedMessage(int code)
 {
-    if (const CommandRow* row = RowOf(kPostedTable, code)) RunRow(*row, code, {});
+    const CommandRow* row = RowOf(kPostedTable, code);
+    return !row || RunRow(*row, code, {});
 }
 
 std::vector<int> ApiCommandCodes() { return CodesOf(kCopyDataTable); }

@@ -40,17 +40,22 @@ ProgramInterfaceWindows& ProgramInterfaceWindowsOf();
 
 // One copied-data command: payload is the text as the client sent it (Windows-1252 bytes;
 // a single zero byte is an empty text); replies go through SendApiReply. An unknown code
-// does nothing; a command that fails shows why in a message box and sends no reply.
-void RunApiCommand(int code, const std::string& payload);
+// does nothing; a command that fails shows why in a message box and sends no reply. True
+// unless the command's work failed.
+bool RunApiCommand(int code, const std::string& payload);
 // One posted code; an unknown code does nothing, a failure is shown as above.
-void RunApiPostedMessage(int code);
+bool RunApiPostedMessage(int code);
 // The codes of the two tables, in order.
 std::vector<int> ApiCommandCodes();
 std::vector<int> ApiPostedCodes();
 
-// The clipboard argument: blank stays as it is; otherwise line breaks become blanks and
-// the text is trimmed, so that it reads as one line of fields.
-std::string ReadApiClipboardText();
+// The clipboard argument of code: blank stays as it is; otherwise line breaks become blanks
+// and the text is trimmed, so that it reads as one line of fields. Each field comes as the
+// command's own text holds it (platform::ApiTextFromLetters): a text field in the code page,
+// a path field in the form its path rule reads back. Throws, with the message for the user,
+// when a text field holds a letter the code page lacks or a path field names no file it can
+// carry.
+std::string ReadApiClipboardText(int code);
 
 // The exchange files live in the program folder.
 std::string ExchangeFilePath(const std::string& name);

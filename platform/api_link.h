@@ -5,7 +5,7 @@
 // payload bytes (Windows-1252 text, no terminating zero). Client to program: 1 command
 // (code in the low 16 bits), 4 posted registered message (code = signed wParam, no
 // payload), 5 set the clipboard, 6 read it. Program to client: 2 a command's result
-// (int32 payload: 0 while the program starts, 1 after), 3 a reply or notification.
+// (int32 payload, kApiResult...), 3 a reply or notification.
 #pragma once
 
 #include <cstddef>
@@ -27,6 +27,10 @@ enum ApiFrameKind : std::uint32_t {
 inline constexpr std::size_t kApiHeaderBytes = 12;
 // A longer payload is refused: the connection that sends it is closed.
 inline constexpr std::uint32_t kMaxApiPayloadBytes = 64 * 1024;
+// A command's result: the program was starting and ran nothing; it ran the command; it ran it,
+// but the work failed, and the program showed why (a client reading only "not 0" takes it as
+// run, as it did before results told the two apart).
+enum ApiResult : std::int32_t { kApiResultStarting = 0, kApiResultDone = 1, kApiResultFailed = 2 };
 // The command that only makes its sender the client.
 inline constexpr int kApiRegisterCode = 10001;
 // The socket's name, after the registered window message of the interface.

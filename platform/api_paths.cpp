@@ -49,4 +49,27 @@ std::string PathToFrameText(const std::string& path)
         path, [](const std::string& text) { return text; }, PathFromFrameText);
 }
 
+std::optional<ApiFieldRefusal> ApiTextFromLetters(const std::string& letters, const std::function<bool(int field)>& isPath,
+                                                  std::string& out)
+{
+    out.clear();
+    int field = 0;
+    for (std::size_t start = 0;;) {
+        const std::size_t tab = letters.find('\t', start);
+        const std::string fieldLetters = letters.substr(start, tab - start);
+        ++field;
+        std::string form, refused;
+        const bool inCodePage = Utf8ToCp1252Exact(fieldLetters, form, refused);
+        if (!isPath(field)) {
+            if (!inCodePage) return ApiFieldRefusal{field, refused, {}};
+        } else if (form = PathToFrameText(fieldLetters); PathFromFrameText(form) != fieldLetters) {
+            return inCodePage ? ApiFieldRefusal{field, {}, PathFromFrameText(form)} : ApiFieldRefusal{field, refused, {}};
+        }
+        out += form;
+        if (tab == std::string::npos) return std::nullopt;
+        out += '\t';
+        start = tab + 1;
+    }
+}
+
 }  // namespace platform

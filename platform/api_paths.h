@@ -4,6 +4,8 @@
 // file system settles which name a field means.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -24,5 +26,21 @@ std::string PathFromFrameText(const std::string& text);
 // that does not tell the readings apart), the result reads as another path: the caller
 // checks with PathFromFrameText.
 std::string PathToFrameText(const std::string& path);
+
+// Why a field of a text cannot go in a frame: it holds letter, which the code page lacks (a
+// text field, or a path field whose name no form carries), or, as a path field, every form
+// of it would be read as readAs, another name on the disk.
+struct ApiFieldRefusal {
+    int field = 0;  // counting from 1
+    std::string letter;
+    std::string readAs;
+};
+
+// A command's text as a frame carries it, from the letters (UTF-8) of its TAB-separated
+// fields: a text field in the code page; a path field (isPath, counting from 1) in the form
+// that PathFromFrameText reads back as the same name. The refusal of the first field that no
+// form carries, out then unset. A path field holding a NUL throws PathHoldsNul.
+std::optional<ApiFieldRefusal> ApiTextFromLetters(const std::string& letters, const std::function<bool(int field)>& isPath,
+                                                  std::string& out);
 
 }  // namespace platform

@@ -217,10 +217,35 @@ std::string PathToFileText(const std::string& path)
         [](const std::string& text) { return PathFromFileText(text); });
 }
 
-std::string PathFromFileText(const std::string& text) { return IsUtf8(text) ? text : Cp1252ToUtf8(text); }
+namespace {
+
+std::string NulInPathMessage(const std::string& text)
+{
+    std::string shown;
+    for (const char c : text) shown += c == '\0' ? std::string("\\0") : std::string(1, c);
+    return "The file name \"" + PathInMessage(IsUtf8(shown) ? shown : Cp1252ToUtf8(shown)) +
+           "\" holds a NUL character, which no file name can hold";
+}
+
+void RefuseNul(const std::string& text)
+{
+    if (text.find('\0') != std::string::npos) throw PathHoldsNul(text);
+}
+
+}  // namespace
+
+PathHoldsNul::PathHoldsNul(const std::string& text) : std::runtime_error(NulInPathMessage(text)) {}
+
+std::string PathFromFileText(const std::string& text)
+{
+    RefuseNul(text);
+    return IsUtf8(text) ? text : Cp1252ToUtf8(text);
+}
 
 std::vector<std::string> PathReadings(const std::string& utf8Text, const std::string& codePageText)
 {
+    RefuseNul(utf8Text);
+    RefuseNul(codePageText);
     std::vector<std::string> readings;
     const auto add = [&readings](std::string reading) {
         if (std::find(readings.begin(), readings.end(), reading) == readings.end())

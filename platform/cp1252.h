@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,13 @@ using FieldRead = std::function<std::string(const std::string&)>;
 std::string PathToFieldText(const std::string& path, const FieldWrite& write, const FieldRead& read);
 // The same for a field that holds the text as it is.
 std::string PathToFileText(const std::string& path);
+
+// A text from outside (a file, a frame, the clipboard) that holds a NUL names no path: the
+// system would take only the part before it. Every reading of such a text as a path below
+// refuses it with this, whose text tells the user why.
+struct PathHoldsNul : std::runtime_error {
+    explicit PathHoldsNul(const std::string& text);
+};
 
 // A path read from a file's own text: UTF-8 as it stands (plain ASCII included), anything
 // else taken as the code page.

@@ -10,9 +10,8 @@
 // and each path field - platform/api_commands.h names them - in the form the program reads
 // back as its letters: Windows-1252, or UTF-8 for a file name with a letter that lacks; a
 // path in a reply or on the clipboard is read as the program reads one).
-// Exit status: 0 done (result 1), 2 the program is still starting (result 0), 3 the program
-// took a command that answers once its work is done but did not answer (it shows why), 1 no
-// connection or an error.
+// Exit status: 0 done, 2 the program is still starting (nothing ran), 3 the program took the
+// command but its work failed (it shows why), 1 no connection or an error.
 #include "platform/api_commands.h"
 #include "platform/api_link.h"
 #include "platform/api_paths.h"
@@ -23,7 +22,9 @@
 #include <QLocalSocket>
 
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
+#include <exception>
 #include <functional>
 #include <iostream>
 #include <iterator>
@@ -125,41 +126,27 @@ std::vector<std::string> TabFields(const std::string& text)
 int ProgramCode(long long code) { return static_cast<int>(code & 0xFFFF); }
 
 // Text from the user to the program, each field in the form the program reads back as the
-// same letters: a text field in the code page; a path field (isPath, counting from 1) in the
-// code page or, for a file name with a letter the code page lacks, in UTF-8. False, with a
-// message, for a field the program would read as other letters or another name.
+// same letters (platform::ApiTextFromLetters). False, with a message, for a field the program
+// would read as other letters or another name.
 bool ToProgramText(const std::string& utf8, bool bytes, const std::function<bool(int field)>& isPath, std::string& out)
 {
     if (bytes) {
         out = utf8;
         return true;
     }
-    out.clear();
-    const std::vector<std::string> fields = TabFields(utf8);
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        const int field = static_cast<int>(i) + 1;
-        std::string form, refused;
-        const bool inCodePage = platform::Utf8ToCp1252Exact(fields[i], form, refused);
-        if (!isPath(field)) {
-            if (!inCodePage) {
-                std::cerr << "trovim-ipc: field " << field << " holds \"" << refused
-                          << "\", which is not in the Windows-1252 code page the program keeps its texts in\n";
-                return false;
-            }
-        } else if (form = platform::PathToFrameText(fields[i]); platform::PathFromFrameText(form) != fields[i]) {
-            std::cerr << "trovim-ipc: field " << field;
-            if (!inCodePage)
-                std::cerr << " holds \"" << refused
-                          << "\", which is not in the Windows-1252 code page: the program takes it only in a file name "
-                             "whose file, or folder, is there under that name alone\n";
-            else
-                std::cerr << " would be read by the program as \"" << platform::PathFromFrameText(form)
-                          << "\", a name on the disk\n";
-            return false;
-        }
-        out += (i ? "\t" : "") + form;
-    }
-    return true;
+    const std::optional<platform::ApiFieldRefusal> refusal = platform::ApiTextFromLetters(utf8, isPath, out);
+    if (!refusal) return true;
+    std::cerr << "trovim-ipc: field " << refusal->field;
+    if (refusal->letter.empty())
+        std::cerr << " would be read by the program as \"" << refusal->readAs << "\", a name on the disk\n";
+    else if (!isPath(refusal->field))
+        std::cerr << " holds \"" << refusal->letter
+                  << "\", which is not in the Windows-1252 code page the program keeps its texts in\n";
+    else
+        std::cerr << " holds \"" << refusal->letter
+                  << "\", which is not in the Windows-1252 code page: the program takes it only in a file name "
+                     "whose file, or folder, is there under that name alone\n";
+    return false;
 }
 
 // A text of the program for the terminal, without the line end it may carry; a path's fields
@@ -240,23 +227,21 @@ void PrintLine(const std::string& text)
     std::fflush(stdout);
 }
 
-// Sends a command and prints its replies; the exit status from its result and, for a command
-// that answers once its work is done, from its answer.
+// Sends a command and prints its replies; the exit status from its result.
 int RunCommand(Link& link, std::uint32_t code, const std::string& text, bool bytes)
 {
     if (!link.Send(platform::kApiCommand, code, text)) return kFailed;
     const int taken = ProgramCode(code);
-    bool answered = false;
     platform::ApiFrame frame;
     while (link.Receive(frame)) {
         if (frame.kind == platform::kApiReply) {
             const bool answer = static_cast<int>(frame.code) == taken;
-            answered = answered || answer;
             PrintLine(ToUserText(frame.payload, bytes, answer && platform::IsApiPathReply(taken)));
         }
         if (frame.kind != platform::kApiResult) continue;
-        if (platform::ApiResultValue(frame.payload) != 1) return kStarting;
-        if (answered || !platform::ApiCommandAnswersWhenDone(taken)) return kDone;
+        const std::int32_t result = platform::ApiResultValue(frame.payload);
+        if (result == platform::kApiResultStarting) return kStarting;
+        if (result == platform::kApiResultDone) return kDone;
         std::cerr << "trovim-ipc: the program did not get command " << taken << " done (it shows why)\n";
         return kNotDone;
     }
@@ -350,5 +335,10 @@ int main(int argc, char** argv)
         Usage();
         return kFailed;
     }
-    return Run(*options);
+    try {
+        return Run(*options);
+    } catch (const std::exception& failure) {  // a path field holding a NUL, which names no file
+        std::cerr << "trovim-ipc: " << failure.what() << "\n";
+        return kFailed;
+    }
 }

@@ -49,6 +49,12 @@ void SetClipboard(const QString& text)
 
 void WriteClipboardText(const std::string& text) { SetClipboard(platform::ToQString(text)); }
 
+// A client's fields are read as it sends them, any of them a possible name; so the clipboard
+// holds their letters, which a posted code then reads as the same command's fields.
+void SetClipboardFromClient(const std::string& text) { SetClipboard(platform::QStringFromFrameText(text)); }
+
+std::string ReadClipboardLetters() { return QGuiApplication::clipboard()->text().toStdString(); }
+
 // A name that is no UTF-8 goes as the letters of its code-page bytes, which the clipboard's
 // reader takes back to those bytes; Qt's file-name codec would lose them.
 void WriteClipboardPath(const std::string& path)
@@ -68,7 +74,7 @@ bool StartProgramLink(const std::string& socketPath)
 {
     StopProgramLink();
     navigation::ProgramInterfaceHooks& api = navigation::ProgramInterface();
-    api.ReadClipboard = ReadClipboardText;
+    api.ReadClipboard = ReadClipboardLetters;
     api.WriteClipboard = WriteClipboardText;
     api.WriteClipboardPath = WriteClipboardPath;
     // Without a listening server replies and notifications go nowhere and no client is there.
@@ -87,7 +93,7 @@ bool StartProgramLink(const std::string& socketPath)
     handlers.Paused = [] { return data::MapOpening || data::TrackSetAside(); };
     handlers.Command = navigation::RunApiCommand;
     handlers.Posted = navigation::RunApiPostedMessage;
-    handlers.SetClipboard = WriteClipboardText;
+    handlers.SetClipboard = SetClipboardFromClient;
     handlers.ReadClipboard = ReadClipboardText;
     server = std::make_unique<platform::ApiServer>(std::move(handlers));
     const std::string path = socketPath.empty() ? platform::DefaultApiSocketPath() : socketPath;

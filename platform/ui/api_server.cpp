@@ -312,7 +312,7 @@ void ApiServer::RunCommand(Connection* c, int code, const std::string& text)
 {
     std::string out;
     if (!handlers_.Ready()) {
-        AppendApiFrame(out, kApiResult, code, ApiResultPayload(0));
+        AppendApiFrame(out, kApiResult, code, ApiResultPayload(kApiResultStarting));
         Write(c, out);
         return;
     }
@@ -320,21 +320,23 @@ void ApiServer::RunCommand(Connection* c, int code, const std::string& text)
     // A command that fails still answers its client and stops collecting its replies; the
     // failure then goes on to the program's exception handler.
     std::exception_ptr failure;
+    bool done = true;
     if (code != kApiRegisterCode) {
         // The command this one may be served inside gets its replies back afterwards.
         const QPointer<Connection> outer = running_;
         running_ = c;
         ++c->collecting;
         try {
-            handlers_.Command(code, text);
+            done = handlers_.Command(code, text);
         } catch (...) {
             failure = std::current_exception();
+            done = false;
         }
         --c->collecting;
         running_ = outer;
     }
     out.swap(c->pending);
-    AppendApiFrame(out, kApiResult, code, ApiResultPayload(1));
+    AppendApiFrame(out, kApiResult, code, ApiResultPayload(done ? kApiResultDone : kApiResultFailed));
     Write(c, out);
     if (failure) std::rethrow_exception(failure);
 }

@@ -40,8 +40,9 @@ struct ApiServerHandlers {
     // kPausedRetryMs).
     platform::Hook<bool()> Paused{"ApiServerHandlers.Paused"};
     // Command and Posted show their own failures (the program's exception handler), so
-    // that the client gets its result whatever the command did.
-    platform::Hook<void(int code, const std::string& text)> Command{"ApiServerHandlers.Command"};
+    // that the client gets its result whatever the command did. Command is true when the
+    // command's work got done, false when it failed (and showed why): the result says which.
+    platform::Hook<bool(int code, const std::string& text)> Command{"ApiServerHandlers.Command"};
     platform::Hook<void(int code)> Posted{"ApiServerHandlers.Posted"};
     platform::Hook<void(const std::string& text)> SetClipboard{"ApiServerHandlers.SetClipboard"};
     platform::Hook<std::string()> ReadClipboard{"ApiServerHandlers.ReadClipboard"};

@@ -12,23 +12,48 @@ QString ToQString(const std::string& cp1252) { return QString::fromStdString(Sho
 
 std::string FromQString(const QString& text) { return Utf8ToCp1252(text.toStdString()); }
 
+namespace {
+
+// Calls take(field, last) for each TAB-separated field of text.
+template <class Take>
+void ForEachField(const std::string& text, Take take)
+{
+    for (std::size_t start = 0;;) {
+        const std::size_t tab = text.find('\t', start);
+        take(text.substr(start, tab - start), tab == std::string::npos);
+        if (tab == std::string::npos) return;
+        start = tab + 1;
+    }
+}
+
+bool HoldsNul(const std::string& text) { return text.find('\0') != std::string::npos; }
+
+}  // namespace
+
 std::string FrameTextFromQString(const QString& text)
 {
-    const std::string utf8 = text.toStdString();
     std::string frame;
-    for (std::size_t start = 0;;) {
-        const std::size_t tab = utf8.find('\t', start);
-        const std::string field = utf8.substr(start, tab - start);
+    ForEachField(text.toStdString(), [&frame](const std::string& field, bool last) {
         // A text field's letter the code page lacks must not turn the field's other letters,
         // or another field's, into their UTF-8 bytes.
         if (std::string codePage, refused; Utf8ToCp1252Exact(field, codePage, refused))
             frame += codePage;
         else
-            frame += PathFromFrameText(field) == field ? field : Utf8ToCp1252(field);
-        if (tab == std::string::npos) return frame;
-        frame += '\t';
-        start = tab + 1;
-    }
+            frame += !HoldsNul(field) && PathFromFrameText(field) == field ? field : Utf8ToCp1252(field);
+        if (!last) frame += '\t';
+    });
+    return frame;
+}
+
+QString QStringFromFrameText(const std::string& text)
+{
+    std::string letters;
+    ForEachField(text, [&letters](const std::string& field, bool last) {
+        const std::string path = HoldsNul(field) ? std::string() : PathFromFrameText(field);
+        letters += !HoldsNul(field) && IsUtf8(path) ? path : Cp1252ToUtf8(field);
+        if (!last) letters += '\t';
+    });
+    return QString::fromStdString(letters);
 }
 
 QString PathToQString(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }

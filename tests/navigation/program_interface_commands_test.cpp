@@ -628,7 +628,7 @@ TEST_F(ProgramInterfaceCommandsTest, PostedCodesUseTheClipboard)
     navigation::RunApiPostedMessage(61);
     EXPECT_EQ(clipboard, "50.00000000000\t10.00000000000\t");
     clipboard = "   ";
-    EXPECT_EQ(navigation::ReadApiClipboardText(), "   ");  // blank stays as it is
+    EXPECT_EQ(navigation::ReadApiClipboardText(61), "   ");  // blank stays as it is
 
     // 114 clears waypoints here (it moves a feature as copied data); 160 switches reports.
     data::WaypointTable[2].Lat = 1;

@@ -1,6 +1,7 @@
 // Code page conversion: every byte survives a round trip; known characters map to their
 // Unicode code points.
 #include "platform/cp1252.h"
+#include "platform/api_paths.h"
 #include "tests/support/names_beyond_ascii.h"
 
 #include <gtest/gtest.h>
@@ -206,4 +207,25 @@ TEST(Cp1252, EveryNameReadsBackFromTheTextWrittenForIt)
             EXPECT_EQ(platform::PathToFileText(name), codePage);
         }
     }
+}
+
+// A NUL ends a name for the system, which would take the text before it for another path: no
+// reading of outside text as a path passes one on, from a file's text or a frame's field.
+TEST(Cp1252, ATextHoldingANulIsReadAsNoPath)
+{
+    const std::string texts[] = {std::string(".\0x", 3), std::string("\0", 1), std::string("maps/CAF\xC9\0.map", 14)};
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text.size());
+        EXPECT_THROW(platform::PathFromFileText(text), platform::PathHoldsNul);
+        EXPECT_THROW(platform::PathReadings(text), platform::PathHoldsNul);
+        EXPECT_THROW(platform::PathFromFileText(text, [](const std::string&) { return true; }), platform::PathHoldsNul);
+        EXPECT_THROW(platform::PathFromFrameText(text), platform::PathHoldsNul);
+    }
+    try {
+        platform::PathFromFileText(std::string("a\0b", 3));
+        ADD_FAILURE() << "a NUL passed";
+    } catch (const platform::PathHoldsNul& refused) {
+        EXPECT_STREQ(refused.what(), "The file name \"a\\0b\" holds a NUL character, which no file name can hold");
+    }
+    EXPECT_EQ(platform::PathFromFileText("plain.map"), "plain.map");
 }

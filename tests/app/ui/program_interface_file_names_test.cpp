@@ -181,8 +181,8 @@ TEST_F(ProgramInterfaceFileNames, FilesOpenAndSaveByTheirCodesAndRepliesGiveTheP
 }
 
 // Letters a desktop client puts on the clipboard for a posted message: each text field is read
-// as the program reads any text (a letter the code page lacks as '?'), each path field as the
-// path, whatever the other fields hold.
+// in the code page, and one holding a letter the code page lacks is refused with a message
+// (nothing made); each path field is read as the path, whatever the other fields hold.
 TEST_F(ProgramInterfaceFileNames, ClipboardLettersGoToTextFieldsAsTextAndToPathFieldsAsPaths)
 {
     const std::string folder = Path("вложения é");
@@ -195,8 +195,8 @@ TEST_F(ProgramInterfaceFileNames, ClipboardLettersGoToTextFieldsAsTextAndToPathF
         const char* storedName;
         const char* storedComment;
     } cases[] = {
-        {"Café ≈ north", "naïve", Path("plain.txt"), "Caf\xE9 ? north", "na\xEFve"},
-        {"Café north", "naïve ≈", folder + "/att.txt", "Caf\xE9 north", "na\xEFve ?"},
+        {"Café ≈ north", "naïve", Path("plain.txt"), nullptr, nullptr},
+        {"Café north", "naïve ≈", folder + "/att.txt", nullptr, nullptr},
         {"Café north", "naïve", folder + "/att.txt", "Caf\xE9 north", "na\xEFve"},
     };
     for (const auto& c : cases) {
@@ -204,10 +204,18 @@ TEST_F(ProgramInterfaceFileNames, ClipboardLettersGoToTextFieldsAsTextAndToPathF
         data::ClearMapFeatures();
         QGuiApplication::clipboard()->setText(QString::fromStdString(std::string("create_mf\t") + c.name +
                                                                      "\t45.3\t-29.5\t" + c.comment + "\t" + c.file));
+        dialogs.asked.clear();
         client->Send(kPosted, 96, "");
         client->Send(kReadClipboard, 0, "");
         ASSERT_EQ(client->Receive(1).size(), 1u);
         const data::MapFeatures& feature = data::MapFeatureTable[1];
+        if (!c.storedName) {
+            EXPECT_FALSE(data::IsUsedSlot(feature));
+            ASSERT_EQ(dialogs.Texts().size(), 1u);
+            EXPECT_NE(dialogs.Texts()[0].find("on the clipboard holds"), std::string::npos) << dialogs.Texts()[0];
+            continue;
+        }
+        EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{});
         EXPECT_EQ(feature.Name, c.storedName);
         EXPECT_EQ(feature.Comment, c.storedComment);
         EXPECT_EQ(feature.AttachedFile, c.file);

@@ -13,6 +13,7 @@
 #include "data/track_file.h"
 #include "data/track_store.h"
 #include "navigation/moving_map_seams.h"
+#include "navigation/program_interface_commands.h"
 #include "platform/clock.h"
 #include "platform/ui/api_server.h"
 #include "tests/support/api_raw_client.h"
@@ -186,7 +187,9 @@ TEST_F(ProgramLinkTest, ClipboardFramesUseTheProgramsClipboard)
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0].payload, "Z\xFCrich");
     EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf8("Z\xC3\xBCrich"));
-    EXPECT_EQ(navigation::ProgramInterface().ReadClipboard(), "Z\xFCrich");
+    // The commands read its letters, and each command its fields in their own form.
+    EXPECT_EQ(navigation::ProgramInterface().ReadClipboard(), "Z\xC3\xBCrich");
+    EXPECT_EQ(navigation::ReadApiClipboardText(202), "Z\xFCrich");
 }
 
 TEST_F(ProgramLinkTest, CommandsWaitForTheEndOfStartUp)

@@ -7,10 +7,13 @@
 #include "navigation/moving_map.h"
 #include "navigation/vehicle_tracking.h"
 #include "platform/com_ports.h"
+#include "platform/cp1252.h"
 #include "tests/support/program_interface_client.h"
 #include "tests/support/trovim_ipc_run.h"
 
 #include <QProcess>
+
+#include <algorithm>
 
 #include <filesystem>
 #include <fstream>
@@ -138,6 +141,128 @@ TEST_F(TrovimIpcOutcome, ACommandWhoseWorkFailedExitsWithItsOwnStatus)
     }
     navigation::StopMultiTrack();
     navigation::StopMovingMap();
+}
+
+// The commands that answer nothing, and 6007 whose folder no file name can be: where their work
+// fails the program shows why and the tool exits with the status of a command not done;
+// where it gets through, 0.
+TEST_F(TrovimIpcOutcome, ACommandWithoutAnAnswerWhoseWorkFailedExitsWithItsOwnStatus)
+{
+    navigation::MultiTrackStateOf().LoadVehicleList = false;
+    navigation::MultiTrackStateOf().LogVehiclesToFile = false;
+    navigation::StartMultiTrack();
+    const std::string message2 = Path("message2.dat");
+    const struct Case {
+        const char* what;
+        QStringList args;
+        QByteArray input;
+        std::function<void()> failHow, undo;
+        const char* shown;  // a part of the message the failure shows
+    } cases[] = {
+        {"201, message2.dat cannot be replaced",
+         {"201"},
+         {},
+         [&] {
+             fs::remove(message2);
+             fs::create_directory(message2);
+         },
+         [&] { fs::remove(message2); },
+         "message2.dat"},
+        {"203 without mmfile.dat",
+         {"203"},
+         {},
+         [this] { fs::remove(Path("mmfile.dat")); },
+         [this] { WriteBytes(Path("mmfile.dat"), "$GPGLL,4518.000,N,02930.000,W,120000,A*3B\r\n"); },
+         "File not found"},
+        {"504 without message1.dat",
+         {"504"},
+         {},
+         [this] { fs::remove(Path("message1.dat")); },
+         [this] { WriteBytes(Path("message1.dat"), "Van\tDelivery\tdefault.bmp\t45.3\t-29.3\t20\t-777\r\n"); },
+         "File not found"},
+        {"6007 with a NUL in its folder, sent as bytes",
+         {"--bytes", "--stdin", "6007"},
+         QByteArray("45.3\t-29.5\t1\t.\0x", 16),
+         [] {},
+         [] {},
+         "NUL"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.failHow();
+        dialogs.asked.clear();
+        const testsupport::IpcRun failed = Ipc(c.args, c.input);
+        EXPECT_EQ(failed.exit, kNotDone) << failed.err;
+        EXPECT_EQ(failed.out, "");
+        ASSERT_EQ(dialogs.Texts().size(), 1u);
+        EXPECT_NE(dialogs.Texts()[0].find(c.shown), std::string::npos) << dialogs.Texts()[0];
+        if (c.args.contains("6007")) continue;
+        c.undo();
+        dialogs.asked.clear();
+        const testsupport::IpcRun worked = Ipc(c.args, c.input);
+        EXPECT_EQ(worked.exit, 0) << worked.err;
+        EXPECT_EQ(worked.out, "");
+        EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{});
+    }
+    const std::string fix = FileBytes(message2);  // six lines of the fix
+    EXPECT_EQ(std::count(fix.begin(), fix.end(), '\n'), 6) << fix;
+    EXPECT_GT(navigation::FindVehicleById("Van"), 0);
+    navigation::StopMultiTrack();
+
+    // Without --bytes the tool refuses such a folder itself.
+    dialogs.asked.clear();
+    const testsupport::IpcRun refused = Ipc({"--stdin", "6007"}, QByteArray("45.3\t-29.5\t1\t.\0x", 16));
+    EXPECT_EQ(refused.exit, 1);
+    EXPECT_NE(refused.err.find("NUL"), std::string::npos) << refused.err;
+    EXPECT_TRUE(dialogs.asked.empty());
+}
+
+// A posted code reads its clipboard's fields as the same command reads its own: a text field
+// in the code page, or refused with a message when it holds a letter the code page lacks; a
+// path field by the path rule.
+TEST_F(TrovimIpcOutcome, APostedCodeReadsTheClipboardAsItsCommandReadsItsFields)
+{
+    const std::string folder = Path("вложения");
+    fs::create_directories(folder);
+    const auto features = [] {
+        std::vector<std::string> names;
+        for (int i = 1; i <= data::MapFeatureSlots; ++i)
+            if (data::IsUsedSlot(data::MapFeatureTable[std::size_t(i)]))
+                names.push_back(data::MapFeatureTable[std::size_t(i)].Name);
+        return names;
+    };
+    const auto post = [this](const QString& clipboard) {
+        EXPECT_EQ(Ipc({"--clip-set", clipboard}).exit, 0);
+        return Ipc({"--post", "96"});
+    };
+    for (const char* name : {"A/CAFÉ–1", "Fluß/Ström"}) {
+        SCOPED_TRACE(name);
+        const std::vector<std::string> before = features();
+        dialogs.asked.clear();
+        const testsupport::IpcRun run =
+            post(QString("create_mf\t%1\t45.3\t-29.5\t\t%2/карта.txt")
+                     .arg(QString::fromUtf8(name), QString::fromStdString(folder)));
+        EXPECT_EQ(run.exit, 0) << run.err;
+        EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{});
+        int slot = 0;
+        for (int i = 1; i <= data::MapFeatureSlots && !slot; ++i)
+            if (data::MapFeatureTable[std::size_t(i)].Name == platform::Utf8ToCp1252(name)) slot = i;
+        ASSERT_GT(slot, 0);
+        EXPECT_EQ(data::MapFeatureTable[std::size_t(slot)].AttachedFile, folder + "/карта.txt");
+        EXPECT_EQ(features().size(), before.size() + 1);
+    }
+    EXPECT_EQ(platform::Utf8ToCp1252("A/CAFÉ–1"),
+              "A/CAF\xC9\x96"
+              "1");  // the code page's bytes, from its table
+    const std::vector<std::string> before = features();
+    for (const char* refused : {"café/bar ☕", "Київ/Kyiv"}) {
+        SCOPED_TRACE(refused);
+        dialogs.asked.clear();
+        post(QString("create_mf\t%1\t45.3\t-29.5").arg(QString::fromUtf8(refused)));
+        ASSERT_EQ(dialogs.Texts().size(), 1u);
+        EXPECT_NE(dialogs.Texts()[0].find("Field 2 on the clipboard holds"), std::string::npos) << dialogs.Texts()[0];
+    }
+    EXPECT_EQ(features(), before);
 }
 
 // A vehicle's daily log that cannot be written fails each report that it misses, also once the

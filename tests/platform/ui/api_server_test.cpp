@@ -2,6 +2,7 @@
 // order after replies, the start-up answer, clipboard frames, bad input, a client that
 // never reads, too many clients, unfinished frames and running out of file descriptors.
 #include "platform/ui/api_server.h"
+#include "platform/api_link.h"
 #include "platform/clock.h"
 #include "tests/support/api_raw_client.h"
 
@@ -56,6 +57,10 @@ struct ApiServerTest : ::testing::Test {
                 if (whileSaving) whileSaving();
                 server->Reply(102, "0");
             }
+            // A command whose work fails (it has shown why), with and without a reply before.
+            if (code == 201) return false;
+            if (code == 6007) server->Reply(6007, "");
+            return code != 6007;
         };
         h.Posted = [this](int code) { posted.push_back(code); };
         h.SetClipboard = [this](const std::string& text) { clipboard = text; };
@@ -114,6 +119,27 @@ TEST_F(ApiServerTest, WhileStartingNothingRunsAndNoClientIsKept)
     EXPECT_EQ(frames[0].Result(), 0);
     EXPECT_TRUE(commands.empty());
     EXPECT_FALSE(server->HasClient());
+}
+
+// The result says whether the command's work got done; replies sent before a failure still
+// come first.
+TEST_F(ApiServerTest, TheResultSaysWhetherTheWorkGotDone)
+{
+    auto c = Client();
+    c->Send(1, 201, "");
+    auto frames = c->Receive(1);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].kind, 2u);
+    EXPECT_EQ(frames[0].Result(), platform::kApiResultFailed);
+    c->Send(1, 6007, "");
+    frames = c->Receive(2);
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[0].kind, 3u);
+    EXPECT_EQ(frames[1].Result(), platform::kApiResultFailed);
+    c->Send(1, 51, "");
+    frames = c->Receive(3);
+    ASSERT_EQ(frames.size(), 3u);
+    EXPECT_EQ(frames[2].Result(), platform::kApiResultDone);
 }
 
 // While the program is paused nothing is read: commands, posted messages and clipboard
