@@ -1,5 +1,6 @@
 // Profile (INI) files with private-profile semantics (see profile_file.h).
 #include "platform/profile_file.h"
+#include "platform/dialogs.h"
 #include "platform/whole_file.h"
 
 #include <fcntl.h>
@@ -163,6 +164,12 @@ std::string ProfileDocument::ReadString(const std::string& section, const std::s
     // One pair of matching quotes around the value is not part of it.
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
         value = value.substr(1, value.size() - 2);
+    // No value the program writes holds a NUL, and a path read up to it would name another
+    // file: such a value is not taken.
+    if (value.find('\0') != std::string::npos) {
+        ShowMessage("The setting \"" + key + "\" of [" + section + "] holds a NUL character and is not used.");
+        return def;
+    }
     return value;
 }
 

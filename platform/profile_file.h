@@ -37,7 +37,8 @@ public:
     static ProfileDocument FromText(const std::string& content);
 
     // The value of the first matching key of the first matching section, without blanks
-    // around it and without one pair of enclosing quotes; def when absent.
+    // around it and without one pair of enclosing quotes; def when absent, and def with a
+    // message when the value holds a NUL.
     std::string ReadString(const std::string& section, const std::string& key,
                            const std::string& def) const;
     // "0x1F" and "$1F" are hexadecimal; a missing or non-integer value gives def.

@@ -1,5 +1,6 @@
 // Profile file semantics checked against files written by hand in the INI format.
 #include "platform/profile_file.h"
+#include "platform/scripted_dialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -79,6 +80,17 @@ TEST_F(ProfileFileTest, ValuesAsLongAsAPathComeBackWhole)
     Put("[S]\r\nLong=" + longPath + "\r\n");
     EXPECT_EQ(ProfileFile(path).ReadString("S", "Long", ""), longPath);
     EXPECT_EQ(ProfileFile(path).ReadString("S", "Missing", longPath), longPath);
+}
+
+TEST_F(ProfileFileTest, AValueHoldingANulIsNotTakenAndSaysSo)
+{
+    // A folder read up to the NUL would name another folder (".", the start folder).
+    Put(std::string("[System]\r\nMap Folder=.\0x\r\nOther=/maps\r\n", 39));
+    platform::ScriptedDialogs script;
+    EXPECT_EQ(ProfileFile(path).ReadString("System", "Map Folder", "default"), "default");
+    EXPECT_EQ(ProfileFile(path).ReadString("System", "Other", ""), "/maps");
+    EXPECT_EQ(script.Texts(),
+              std::vector<std::string>{"The setting \"Map Folder\" of [System] holds a NUL character and is not used."});
 }
 
 TEST_F(ProfileFileTest, WritesKeepTheRestOfTheFile)
