@@ -48,6 +48,7 @@
 #include <exception>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -750,8 +751,10 @@ void BestMapInFolder(const std::string& text)
     if (lat == core::Unknown || lon == core::Unknown) return Reply(6007, "1");
     const bool subFolders = Integer(text, 3, 1) != 0;
     const std::string folder = PathField<6007, 4>(text);
-    ReplyPath<6007>(FindMapForPosition(subFolders, core::IsBlank(folder) ? core::TheProgramFiles().MapFilePath : folder,
-                                       lat, lon));
+    const std::optional<std::string> best =
+        FindMapForPosition(subFolders, core::IsBlank(folder) ? core::TheProgramFiles().MapFilePath : folder, lat, lon);
+    // A search stopped while the folders were read has said so: like any failed command, no answer.
+    if (best) ReplyPath<6007>(*best);
 }
 
 void DistanceToTarget()
