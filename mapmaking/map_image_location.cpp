@@ -56,8 +56,12 @@ bool RewriteImageLine(const MapFileToRewrite& file, const std::function<std::str
         });
     text.replace(start, end - start, platform::PathToFileText(change(image)));
     data::AtomicFileWriter writer(file.written);
-    // The run looked for the temporaries of killed writes in the listed folder once.
-    if (file.written == file.path) writer.LeaveStaleTemporaries();
+    // The run looks for the temporaries of killed writes in the listed folder once, and makes
+    // the renames there durable once at its end.
+    if (file.written == file.path) {
+        writer.LeaveStaleTemporaries();
+        writer.SkipFolderSync();
+    }
     writer.Write(text);
     writer.Commit();
     return true;
@@ -91,11 +95,16 @@ int RewriteMapFiles(const std::string& mapFolder, const std::function<std::strin
         return std::binary_search(names.begin(), names.end(), target);
     });
     int changed = 0;
+    std::string writtenInFolder;  // a file whose rename the folder's sync makes durable
     // A file that cannot be written ends the run: its failure leaves, not a count without it.
     for (const MapFileToRewrite& file : files) {
-        if (RewriteImageLine(file, change)) ++changed;
+        if (RewriteImageLine(file, change)) {
+            ++changed;
+            if (file.written == file.path) writtenInFolder = file.path;
+        }
         ProcessPendingMessages();
     }
+    if (!writtenInFolder.empty()) data::SyncFolderOf(writtenInFolder);
     return changed;
 }
 
