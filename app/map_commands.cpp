@@ -25,6 +25,7 @@
 #include "mapview/map_index.h"
 #include "mapview/position_markers.h"
 #include "platform/dialogs.h"
+#include "platform/folder_walk.h"
 #include "platform/state_reset.h"
 
 #include <algorithm>
@@ -146,18 +147,16 @@ void OpenAttachmentOnDesktop(const std::string& stored)
 
 int DeleteMapIndexFiles(const std::string& programFolder)
 {
-    namespace fs = std::filesystem;
+    const std::string folder = programFolder + "/System Files";
+    std::vector<platform::FolderEntry> entries;
+    platform::ListFolder(folder, entries);
     int deleted = 0;
-    const fs::path folder = fs::path(programFolder) / "System Files";
     for (const char* ext : {".FDX1", ".NDX1"}) {
-        std::error_code ec;
-        std::vector<fs::path> files;
-        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-            if (it->is_regular_file() && core::UpperCaseText(it->path().extension().string()) == ext)
-                files.push_back(it->path());
-        std::sort(files.begin(), files.end());
-        for (const fs::path& f : files) {
-            if (!fs::remove(f, ec) || ec) break;
+        for (const platform::FolderEntry& entry : entries) {
+            if (!entry.regular || core::UpperCaseText(std::filesystem::path(entry.name).extension().string()) != ext)
+                continue;
+            std::error_code ec;
+            if (!std::filesystem::remove(folder + "/" + entry.name, ec) || ec) break;
             ++deleted;
         }
     }

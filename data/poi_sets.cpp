@@ -18,6 +18,7 @@
 #include "platform/cp1252.h"
 #include "platform/dialogs.h"
 #include "platform/file_rename.h"
+#include "platform/folder_walk.h"
 #include "platform/profile_file.h"
 #include "platform/system_reason.h"
 
@@ -81,12 +82,16 @@ std::string PoiNameRefusedText(const std::string& name)
 
 std::vector<std::string> PoiSubfolders(const std::string& folder)
 {
+    // The walk's first level alone: it takes a folder once, whether by its name or by links,
+    // and passes over a link back to the folder or up the tree.
     std::vector<std::string> names;
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(folder, ec)) {
-        const std::string n = e.path().filename().string();
-        if (e.is_directory(ec) && !n.empty() && n[0] != '.') names.push_back(n);
-    }
+    platform::FolderVisitor visitor;
+    visitor.enter = [&names](const platform::WalkedFolder& sub) {
+        if (sub.sub.empty()) return true;
+        names.push_back(sub.sub.substr(0, sub.sub.size() - 1));
+        return false;
+    };
+    platform::WalkFolders(folder, {}, visitor);
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -94,15 +99,11 @@ std::vector<std::string> PoiSubfolders(const std::string& folder)
 std::vector<PoiSetEntry> PoiSetsIn(const std::string& ownerFolder)
 {
     std::vector<PoiSetEntry> sets;
-    std::vector<std::string> files;
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(ownerFolder, ec)) {
-        const fs::path& p = e.path();
-        if (core::UpperCaseText(p.extension().string()) == ".SHP") files.push_back(p.filename().string());
-    }
-    std::sort(files.begin(), files.end());
-    for (const std::string& f : files) {
-        const std::string stem = f.substr(0, f.find('.'));
+    std::vector<platform::FolderEntry> entries;
+    platform::ListFolder(ownerFolder, entries);
+    for (const platform::FolderEntry& entry : entries) {
+        if (entry.folder || core::UpperCaseText(fs::path(entry.name).extension().string()) != ".SHP") continue;
+        const std::string stem = entry.name.substr(0, entry.name.find('.'));
         const std::size_t blank = stem.find(' ');
         PoiSetEntry s;
         if (blank == std::string::npos) {

@@ -13,6 +13,7 @@
 #include "core/string_helpers.h"
 #include "data/atomic_file.h"
 #include "geodesy/datums.h"
+#include "platform/folder_walk.h"
 #include "platform/program_folder.h"
 
 namespace elevation {
@@ -110,6 +111,34 @@ bool HoldsEveryLine(const std::string& dataFile, const HdrRecord& entry)
     return !ec && entry.RecordSize > 0 && std::uintmax_t(entry.LineCount) * std::uintmax_t(entry.RecordSize) <= size;
 }
 
+// Whether the scan reads the file of the data set.
+bool TakesFile(int kind, const std::string& folder, const std::string& name)
+{
+    const std::string ext = UpperExtension(name);
+    switch (kind) {
+        case kGtopo30:
+        case kGlobe:
+            return ext.find(".HDR") != std::string::npos;
+        case kUsaDem24K:
+            return ext.find(".DEM") != std::string::npos;
+        case kUsaDem250:
+            return true;
+        case kGridAscii:
+            return ext.find(".GRD") != std::string::npos || ext.find(".TXT") != std::string::npos ||
+                   ext.find(".ASC") != std::string::npos;
+        case kMsiPlanet:
+            return core::UpperCaseText(name) == "INDEX" && platform::FileExistsNoCase(folder, "projection");
+    }
+    return false;
+}
+
+// A file the scan reads, with the projection file of its folder.
+struct DemCandidate {
+    int kind;
+    fs::path path;
+    std::size_t projection;  // in FolderScan's projections
+};
+
 class FolderScan {
 public:
     FolderScan(DemState& dem, const DemDataSets& sets, const DemScanProgress& progress,
@@ -117,68 +146,46 @@ public:
         : dem_(dem), sets_(sets), progress_(progress), rejected_(rejected)
     {}
 
-    // counting true: only counts the candidate files of the data set.
-    int Walk(int kind, bool counting)
+    // Appends the data set's files, each once however the folder's links lead; false when
+    // the walk was stopped.
+    bool Collect(int kind, std::vector<DemCandidate>& found)
     {
-        counting_ = counting;
-        counted_ = 0;
         const std::string& root = sets_.ByKind[std::size_t(kind)].Folder;
         std::error_code ec;
-        if (!root.empty() && fs::is_directory(root, ec)) WalkFolder(kind, root);
-        return counted_;
+        if (root.empty() || !fs::is_directory(root, ec)) return true;
+        std::vector<std::size_t> open;  // the projection of each folder being walked
+        platform::FolderVisitor visitor;
+        visitor.enter = [&](const platform::WalkedFolder& folder) {
+            open.push_back(projections_.size());
+            projections_.push_back(ReadProjectionFile(folder.path));
+            return true;
+        };
+        // Only regular files: a device or a pipe named like a DEM file would never end a read.
+        visitor.entry = [&](const platform::WalkedFolder& folder, const platform::FolderEntry& entry) {
+            if (entry.regular && TakesFile(kind, folder.path, entry.name))
+                found.push_back({kind, fs::path(folder.path) / entry.name, open.back()});
+            return true;
+        };
+        visitor.leave = [&](const platform::WalkedFolder&) { open.pop_back(); };
+        return !platform::WalkFolders(root, {}, visitor).stopped;
     }
 
-    int processed = 0;
+    // Reads the files' headers into the list; false when the progress stopped it.
+    bool Read(const std::vector<DemCandidate>& candidates)
+    {
+        int processed = 0;
+        for (const DemCandidate& candidate : candidates) {
+            ++processed;
+            // No window: no progress shown.
+            if (progress_.Step && !progress_.Step(candidate.path.filename().string(), processed)) return false;
+            Candidate(candidate.kind, candidate.path, projections_[candidate.projection]);
+        }
+        return true;
+    }
 
 private:
-    void WalkFolder(int kind, const fs::path& folder)
-    {
-        const DemProjection projection = ReadProjectionFile(folder.string());
-        std::vector<fs::directory_entry> entries;
-        std::error_code ec;
-        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-            if (it->path().filename().string().rfind('.', 0) != 0) entries.push_back(*it);
-        std::sort(entries.begin(), entries.end());
-        for (const auto& entry : entries) {
-            if (entry.is_directory(ec)) {
-                WalkFolder(kind, entry.path());
-                continue;
-            }
-            const fs::path& path = entry.path();
-            const std::string ext = UpperExtension(path);
-            switch (kind) {
-                case kGtopo30:
-                case kGlobe:
-                    if (ext.find(".HDR") != std::string::npos) Candidate(kind, path, projection);
-                    break;
-                case kUsaDem24K:
-                    if (ext.find(".DEM") != std::string::npos) Candidate(kind, path, projection);
-                    break;
-                case kUsaDem250:
-                    Candidate(kind, path, projection);
-                    break;
-                case kGridAscii:
-                    if (ext.find(".GRD") != std::string::npos || ext.find(".TXT") != std::string::npos ||
-                        ext.find(".ASC") != std::string::npos)
-                        Candidate(kind, path, projection);
-                    break;
-                case kMsiPlanet:
-                    if (core::UpperCaseText(path.filename().string()) == "INDEX" &&
-                        platform::FileExistsNoCase(folder.string(), "projection"))
-                        Candidate(kind, path, projection);
-                    break;
-            }
-        }
-    }
-
     void Candidate(int kind, const fs::path& path, const DemProjection& projection)
     {
-        if (counting_) {
-            ++counted_;
-            return;
-        }
-        ++processed;
-        if (progress_.Step) progress_.Step(path.filename().string(), processed);  // no window: no progress shown
         const std::string name = path.string();
         if (kind == kMsiPlanet) {
             ReadMsiPlanetIndex(path);
@@ -341,8 +348,7 @@ private:
     const DemDataSets& sets_;
     const DemScanProgress& progress_;
     std::vector<std::string>& rejected_;
-    bool counting_ = false;
-    int counted_ = 0;
+    std::vector<DemProjection> projections_;
 };
 
 }  // namespace
@@ -632,21 +638,28 @@ bool ReadUsaDemHeader(const std::string& header, bool oneDegree, HdrRecord& entr
     return entry.LineCount > 0 && entry.LineCount < (1 << 20);
 }
 
-std::vector<std::string> ScanDemFolders(DemState& dem, const DemDataSets& sets, const DemScanProgress& progress)
+DemScanOutcome ScanDemFolders(DemState& dem, const DemDataSets& sets, const DemScanProgress& progress)
 {
-    std::vector<std::string> rejected;
+    DemScanOutcome outcome;
     dem.LastDemElevation = data::kNoElevation;
     dem.LastDtedFile = "???";
-    if (!sets.UseElevation) return rejected;
-    FolderScan scan(dem, sets, progress, rejected);
-    int count = 0;
+    if (!sets.UseElevation) return outcome;
+    const std::size_t listed = dem.DemFileList.size();
+    FolderScan scan(dem, sets, progress, outcome.rejected);
+    std::vector<DemCandidate> candidates;
     for (int kind : kScanOrder)
-        if (sets.ByKind[std::size_t(kind)].Active) count += scan.Walk(kind, true);
-    if (count > 3 && progress.SetMaximum) progress.SetMaximum(count);
-    for (int kind : kScanOrder)
-        if (sets.ByKind[std::size_t(kind)].Active) scan.Walk(kind, false);
+        if (!outcome.stopped && sets.ByKind[std::size_t(kind)].Active) outcome.stopped = !scan.Collect(kind, candidates);
+    if (!outcome.stopped) {
+        if (candidates.size() > 3 && progress.SetMaximum) progress.SetMaximum(int(candidates.size()));
+        outcome.stopped = !scan.Read(candidates);
+    }
+    // A list of some of the files would answer as if the others held no elevations.
+    if (outcome.stopped) {
+        dem.DemFileList.erase(dem.DemFileList.begin() + std::ptrdiff_t(listed), dem.DemFileList.end());
+        outcome.rejected.clear();
+    }
     dem.DemScanDone = true;
-    return rejected;
+    return outcome;
 }
 
 }  // namespace elevation

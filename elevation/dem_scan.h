@@ -28,15 +28,24 @@ struct DemDataSets {
 // from the marker file under the program folder.
 DemDataSets DemDataSetsFromSettings();
 
-// Progress of the scan's second pass (the first only counts).
+// Progress of the reading of the files the walk of the folders found (the walk reports to
+// platform::WalkProgressHost()).
 struct DemScanProgress {
     std::function<void(int count)> SetMaximum;  // called when more than 3 files are to be read
-    std::function<void(const std::string& file, int position)> Step;
+    // Before each file; false stops the scan.
+    std::function<bool(const std::string& file, int position)> Step;
+};
+
+struct DemScanOutcome {
+    // The full names of files of a recognised kind whose header could not be read.
+    std::vector<std::string> rejected;
+    // The walk or the reading was stopped (Cancel, the session's end): none of this scan's
+    // entries is listed, and none rejected.
+    bool stopped = false;
 };
 
 // Appends the entries of every active data set to the list and marks the scan done.
-// Answers the full names of files of a recognised kind whose header could not be read.
-std::vector<std::string> ScanDemFolders(DemState& dem, const DemDataSets& sets, const DemScanProgress& progress = {});
+DemScanOutcome ScanDemFolders(DemState& dem, const DemDataSets& sets, const DemScanProgress& progress = {});
 
 // The folder's "default.kvproj": grid, datum and shifts of the files in it.
 struct DemProjection {

@@ -2,11 +2,16 @@
 #include "mapmaking/map_image_location.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <set>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/cp1252.h"
+#include "platform/folder_walk.h"
 #include "core/string_helpers.h"
 #include "data/atomic_file.h"
 #include "data/data_file_fields.h"
@@ -20,10 +25,18 @@ namespace {
 // The header every map data file starts with, whatever its version.
 constexpr std::string_view MapFileSignature = "Trovimapper Map Data File";
 
+// A map file of the folder: the path it is listed under, where its image is looked for as
+// the map opens it, and the file written, where a link leads (so that it stays a link).
+struct MapFileToRewrite {
+    std::string path;
+    std::string written;
+};
+
 // Rewrites line 3 of one file through the atomic writer; false when the file is no map
 // data file or cannot be read.
-bool RewriteImageLine(const std::string& path, const std::function<std::string(const std::string&)>& change)
+bool RewriteImageLine(const MapFileToRewrite& file, const std::function<std::string(const std::string&)>& change)
 {
+    const std::string& path = file.path;
     std::string text;
     if (!data::ReadWholeFile(path, text) || text.rfind(MapFileSignature, 0) != 0) return false;
     std::size_t start = 0;
@@ -42,26 +55,56 @@ bool RewriteImageLine(const std::string& path, const std::function<std::string(c
             return !data::FindMapImageQuietly(path, platform::PathToFileText(change(reading))).empty();
         });
     text.replace(start, end - start, platform::PathToFileText(change(image)));
-    data::WriteFileAtomically(path, text);
+    data::AtomicFileWriter writer(file.written);
+    // The run looks for the temporaries of killed writes in the listed folder once, and makes
+    // the renames there durable once at its end.
+    if (file.written == file.path) {
+        writer.LeaveStaleTemporaries();
+        writer.SkipFolderSync();
+    }
+    writer.Write(text);
+    writer.Commit();
     return true;
 }
 
 int RewriteMapFiles(const std::string& mapFolder, const std::function<std::string(const std::string&)>& change)
 {
-    std::error_code error;
-    std::vector<std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(NormaliseFolder(mapFolder), error)) {
-        const std::string name = entry.path().filename().string();
-        if (entry.is_directory(error) || name.empty() || name[0] == '.') continue;
-        if (core::UpperCaseText(name).find(".MAP") != std::string::npos) files.push_back(entry.path().string());
+    const std::string folder = NormaliseFolder(mapFolder);
+    std::vector<platform::FolderEntry> entries;
+    platform::ListFolder(folder, entries);
+    std::vector<MapFileToRewrite> files;
+    std::set<std::pair<std::uint64_t, std::uint64_t>> seen;
+    std::vector<std::string> names;
+    // Each file once, however many names of the folder lead to it.
+    for (const platform::FolderEntry& entry : entries) {
+        if (!entry.regular || entry.name[0] == '.' || core::UpperCaseText(entry.name).find(".MAP") == std::string::npos ||
+            !seen.insert({entry.device, entry.inode}).second)
+            continue;
+        const std::string path = (std::filesystem::path(folder) / entry.name).string();
+        std::error_code error;
+        if (!entry.link) {
+            files.push_back({path, path});
+            names.push_back(entry.name);
+        } else if (const std::filesystem::path target = std::filesystem::canonical(path, error); !error) {
+            files.push_back({path, target.string()});
+        }
     }
-    std::sort(files.begin(), files.end());
+    // Once for the folder, not at each write: a listing per file would grow as the square of
+    // the folder's size.
+    data::RemoveStaleTemporaries(folder, "", [&names](std::string_view target) {
+        return std::binary_search(names.begin(), names.end(), target);
+    });
     int changed = 0;
+    std::string writtenInFolder;  // a file whose rename the folder's sync makes durable
     // A file that cannot be written ends the run: its failure leaves, not a count without it.
-    for (const std::string& file : files) {
-        if (RewriteImageLine(file, change)) ++changed;
+    for (const MapFileToRewrite& file : files) {
+        if (RewriteImageLine(file, change)) {
+            ++changed;
+            if (file.written == file.path) writtenInFolder = file.path;
+        }
         ProcessPendingMessages();
     }
+    if (!writtenInFolder.empty()) data::SyncFolderOf(writtenInFolder);
     return changed;
 }
 

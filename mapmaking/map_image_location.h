@@ -15,7 +15,8 @@ std::string ImageLineInFolder(const std::string& line, const std::string& folder
 std::string ImageLineOnDrive(const std::string& line, char drive);
 
 // Rewrites line 3 of every map data file in the folder (not its sub-folders) whose name
-// holds ".map" in any case; files that are no map data files are left alone. Answers the
+// holds ".map" in any case; files that are no map data files are left alone. A link to a
+// map file is rewritten where it leads, and a file reached by two names once. Answers the
 // number of files changed.
 int ChangeImageFolderInMapFiles(const std::string& mapFolder, const std::string& imageFolder);
 int ChangeImageDriveInMapFiles(const std::string& mapFolder, char drive);

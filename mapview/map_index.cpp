@@ -3,7 +3,6 @@
 #include "mapview/map_index.h"
 #include "core/unknown_values.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,6 +28,7 @@
 #include "platform/clock.h"
 #include "platform/cp1252.h"
 #include "platform/dialogs.h"
+#include "platform/folder_walk.h"
 #include "platform/state_reset.h"
 #include "platform/whole_file.h"
 
@@ -151,48 +151,41 @@ struct OpenFolder {
     OpenFolder& operator=(const OpenFolder&) = delete;
 };
 
-// Appends the folder's block after those of its sub-folders. Entries are looked at relative
-// to the open folder: thousands of maps cost no walk along the folder's path each.
-void ScanMapFolder(const std::string& folder, bool subFolders, std::vector<FolderBlock>& blocks)
+// The blocks of the folders under root, each folder's after those of its sub-folders, and
+// each folder once however links lead back into the tree. False when the walk was stopped
+// (Cancel, the session's end): the blocks are then not all there.
+bool ScanMapFolders(const std::string& root, bool subFolders, std::vector<FolderBlock>& blocks)
 {
-    FolderBlock block{folder, std::nullopt, {}, {}};
-    std::vector<std::string> subs;
-    DIR* dir = ::opendir(folder.c_str());
-    if (dir) {
-        const int fd = ::dirfd(dir);
-        while (const dirent* entry = ::readdir(dir)) {
-            const std::string name = entry->d_name;
-            if (name.empty() || name[0] == '.') continue;
-            // A link or an entry of unknown type is taken as what it leads to.
-            struct stat st {};
-            const bool isFolder = entry->d_type == DT_DIR ||
-                                  ((entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) &&
-                                   ::fstatat(fd, entry->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode));
-            if (isFolder) {
-                // A line break in a folder's name would break its line of the folder index.
-                if (subFolders && name.find_first_of("\r\n") == std::string::npos) subs.push_back(name);
-            } else if (IsMapFileName(name)) {
-                block.names.push_back(name);
-            }
-        }
-        std::sort(block.names.begin(), block.names.end());
-        if (!block.names.empty()) {
-            std::uint32_t sum = 0;
-            for (const std::string& name : block.names) {
-                struct stat st {};
-                const bool found = ::fstatat(fd, name.c_str(), &st, 0) == 0;
-                if (found) sum += static_cast<std::uint32_t>(st.st_size) + DosDateTime(st.st_mtime);
-                for (unsigned char c : name) sum += c;
-                block.sizes.push_back(found && S_ISREG(st.st_mode) ? std::optional(static_cast<std::size_t>(st.st_size))
-                                                                   : std::nullopt);
-            }
+    std::vector<FolderBlock> open;  // the folders being walked, innermost last
+    platform::FolderVisitor visitor;
+    // A line break in a folder's name would break its line of the folder index.
+    visitor.enter = [&open](const platform::WalkedFolder& folder) {
+        if (folder.sub.find_first_of("\r\n") != std::string::npos) return false;
+        open.push_back({WithoutTrailingSlash(folder.path), std::nullopt, {}, {}});
+        return true;
+    };
+    visitor.entry = [&open](const platform::WalkedFolder&, const platform::FolderEntry& entry) {
+        if (!entry.folder && IsMapFileName(entry.name)) {
+            FolderBlock& block = open.back();
+            std::uint32_t sum = block.checksum ? static_cast<std::uint32_t>(*block.checksum) : 0;
+            if (entry.found) sum += static_cast<std::uint32_t>(entry.size) + DosDateTime(entry.modified);
+            for (unsigned char c : entry.name) sum += c;
             block.checksum = static_cast<std::int32_t>(sum);
+            block.names.push_back(entry.name);
+            block.sizes.push_back(entry.regular ? std::optional(static_cast<std::size_t>(entry.size)) : std::nullopt);
         }
-        ::closedir(dir);
-    }
-    std::sort(subs.begin(), subs.end());
-    for (const std::string& sub : subs) ScanMapFolder(folder + "/" + sub, subFolders, blocks);
-    blocks.push_back(std::move(block));
+        return true;
+    };
+    visitor.leave = [&open, &blocks](const platform::WalkedFolder&) {
+        blocks.push_back(std::move(open.back()));
+        open.pop_back();
+    };
+    platform::FolderWalkOptions options;
+    options.subFolders = subFolders;
+    if (platform::WalkFolders(root, options, visitor).stopped) return false;
+    // A root that is gone or cannot be listed holds no maps: its lines are freed.
+    if (blocks.empty()) blocks.push_back({root, std::nullopt, {}, {}});
+    return true;
 }
 
 void AppendLine(std::string& out, std::string_view line)
@@ -680,11 +673,11 @@ void PruneMapFolderIndex(const std::string& programFolder)
     WriteFolderIndex(path, kept);
 }
 
-void UpdateMapSearchIndex(const std::string& programFolder, const std::string& root, bool subFolders,
+bool UpdateMapSearchIndex(const std::string& programFolder, const std::string& root, bool subFolders,
                           IndexRequest request)
 {
     MapIndexState& state = MapIndex();
-    if (state.ScanRunning) return;
+    if (state.ScanRunning) return true;
     FlagGuard running(state.ScanRunning);
     const std::string indexPath = MapFolderIndexFile(programFolder);
     const std::int64_t now = platform::GetClock().TickCount();
@@ -692,7 +685,7 @@ void UpdateMapSearchIndex(const std::string& programFolder, const std::string& r
         std::llabs(now - *state.LastIndexUpdateTime) < ScanPauseMs) {
         // No scan within the minute: the index is as the last scan left it.
         ReportIndexWriteError(request);
-        return;
+        return true;
     }
     data::StoreStatus().SetStatusText(0, core::ResourceString("Scanning Maps"));
     state.IndexWriteError.clear();
@@ -707,14 +700,24 @@ void UpdateMapSearchIndex(const std::string& programFolder, const std::string& r
     if (!LoadFolderIndex(indexPath, loaded)) {
         state.IndexWriteError = core::ResourceString("Cannot open file %1", {platform::PathInMessage(indexPath)});
         ReportIndexWriteError(request);
-        return;
+        return true;
+    }
+    std::vector<FolderBlock> blocks;
+    if (!ScanMapFolders(folder, subFolders, blocks)) {
+        // The folders not reached would read as holding no maps: the index stays as it was.
+        platform::ShowMessage(core::ResourceString("The map search was stopped while the map folders were read: "
+                                                   "the Map Search Index was not brought up to date and no map "
+                                                   "was searched for."));
+        return false;
     }
     FolderIndexLines index(programFolder, loaded);
-    std::vector<FolderBlock> blocks;
-    ScanMapFolder(folder, subFolders, blocks);
     DatumNames datums;
+    bool whole = true;
     for (const FolderBlock& block : blocks) {
-        if (state.StopRequested) break;
+        if (state.StopRequested || platform::NobodyAnswers()) {
+            whole = false;
+            break;
+        }
         if (block.checksum)
             IndexMapFolder(block, index, datums);
         else
@@ -722,9 +725,11 @@ void UpdateMapSearchIndex(const std::string& programFolder, const std::string& r
     }
     std::stable_sort(index.lines.begin(), index.lines.end(), CaseInsensitiveLess);
     if (index.lines != loaded || !core::FileExists(indexPath)) WriteFolderIndex(indexPath, index.lines);
-    state.LastIndexUpdateTime = platform::GetClock().TickCount();
+    // Each folder indexed is whole; a stopped scan leaves the rest to the next, not to the pause.
+    if (whole) state.LastIndexUpdateTime = platform::GetClock().TickCount();
     data::StoreStatus().ProcessMessages();
     ReportIndexWriteError(request);
+    return true;
 }
 
 std::vector<std::string> SearchMapIndex(const std::string& programFolder, const MapSearchQuery& query)

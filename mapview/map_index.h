@@ -58,8 +58,10 @@ void PruneMapFolderIndex(const std::string& programFolder);
 enum class IndexRequest { User, Program };
 
 // Brings the index of root (and its sub-folders) up to date; at most once a minute while
-// the folder index exists (a request within the minute gets the last scan's failure).
-void UpdateMapSearchIndex(const std::string& programFolder, const std::string& root, bool subFolders,
+// the folder index exists (a request within the minute gets the last scan's failure). False
+// when the reading of the folders was stopped (Cancel, the session's end): the user has been
+// told, the index is as it was, and the caller searches nothing.
+bool UpdateMapSearchIndex(const std::string& programFolder, const std::string& root, bool subFolders,
                           IndexRequest request);
 
 // One map outline for the index map window.

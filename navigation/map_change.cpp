@@ -31,15 +31,17 @@ constexpr double BetterMapMargin = 1.02;
 
 std::string ActiveTrackSwapFile() { return core::TheProgramFiles().ProgramFolder + "/track.$$$"; }
 
-// Runs the best-map search of the index for a position in datum.
-std::string SearchBestMap(const MapSearchFolder& where, const std::string& loadedMap, int datum, double lat,
-                          double lon, double largestScale)
+// Runs the best-map search of the index for a position in datum; nothing when the reading
+// of the folders was stopped.
+std::optional<std::string> SearchBestMap(const MapSearchFolder& where, const std::string& loadedMap, int datum,
+                                         double lat, double lon, double largestScale)
 {
     mapview::MapIndexState& index = mapview::MapIndex();
     index.BestMapFile.clear();
     index.BestMapScale = mapview::NoBestMapScale;
-    mapview::UpdateMapSearchIndex(core::TheProgramFiles().ProgramFolder, where.folder, where.subFolders,
-                                  mapview::IndexRequest::Program);
+    if (!mapview::UpdateMapSearchIndex(core::TheProgramFiles().ProgramFolder, where.folder, where.subFolders,
+                                       mapview::IndexRequest::Program))
+        return std::nullopt;
     mapview::MapSearchQuery query;
     query.mode = mapview::MapSearchMode::BestMap;
     query.folder = where.folder;
@@ -89,8 +91,10 @@ namespace {
 // one more than 2 % more detailed than the loaded map; empty when none.
 std::string BetterMap(const std::string& currentMapFile, int datum, double lat, double lon, double currentScale)
 {
+    // A stopped search finds none; the caller's back-off spaces the next.
     const std::string best =
-        SearchBestMap(MapChangeFolder(currentMapFile), currentMapFile, datum, lat, lon, currentScale);
+        SearchBestMap(MapChangeFolder(currentMapFile), currentMapFile, datum, lat, lon, currentScale)
+            .value_or(std::string());
     if (best.empty()) return {};
     if (currentScale != core::Unknown && currentScale <= mapview::MapIndex().BestMapScale * BetterMapMargin)
         return {};
@@ -148,7 +152,7 @@ MapSwitch FindReplayMap(const std::string& currentMapFile, int datum, double lat
     return SwitchReplayMap(better);
 }
 
-std::string FindMapForPosition(bool withSubFolders, const std::string& folder, double lat, double lon)
+std::optional<std::string> FindMapForPosition(bool withSubFolders, const std::string& folder, double lat, double lon)
 {
     return SearchBestMap({folder, withSubFolders}, core::TheMapSession().CurrentMapFile,
                          core::TheMapSession().SourceDatumIndex, lat, lon, core::Unknown);

@@ -6,6 +6,7 @@
 #include "navigation/moving_map_seams.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,8 +37,8 @@ bool FindBetterMap(const std::string& currentMapFile, int datum, double lat, dou
 MapSwitch FindReplayMap(const std::string& currentMapFile, int datum, double lat, double lon, double currentScale);
 
 // The best map at the position (working datum) in the folder, without switching; empty
-// when none.
-std::string FindMapForPosition(bool withSubFolders, const std::string& folder, double lat, double lon);
+// when none, nothing when the reading of the folders was stopped (the user has been told).
+std::optional<std::string> FindMapForPosition(bool withSubFolders, const std::string& folder, double lat, double lon);
 
 // Opens the map while keeping the active track (through "track.$$$" in the program
 // folder), also on the blank map that replaces a map that could not be read. The loaded

@@ -773,14 +773,21 @@ void PositionOnMap(const std::string& text)
     Reply(6006, OnLoadedMap(lat, lon) ? "1" : "0");
 }
 
-void BestMapInFolder(const std::string& text)
+bool BestMapInFolder(const std::string& text)
 {
     const double lat = Number(text, 1, core::Unknown), lon = Number(text, 2, core::Unknown);
-    if (lat == core::Unknown || lon == core::Unknown) return Reply(6007, "1");
+    if (lat == core::Unknown || lon == core::Unknown) {
+        Reply(6007, "1");
+        return true;
+    }
     const bool subFolders = Integer(text, 3, 1) != 0;
     const std::string folder = PathField<6007, 4>(text);
-    ReplyPath<6007>(FindMapForPosition(subFolders, core::IsBlank(folder) ? core::TheProgramFiles().MapFilePath : folder,
-                                       lat, lon));
+    const std::optional<std::string> best =
+        FindMapForPosition(subFolders, core::IsBlank(folder) ? core::TheProgramFiles().MapFilePath : folder, lat, lon);
+    // A search stopped while the folders were read has said so: like any failed command, no answer.
+    if (!best) return false;
+    ReplyPath<6007>(*best);
+    return true;
 }
 
 void DistanceToTarget()
@@ -923,7 +930,7 @@ constexpr CommandRow kCopyDataTable[] = {
     {6001, 6002, ZERO(Windows().ShowTracksButtons(code == 6001))},
     {6003, 6005, DONE(TrackCommand(code, text))},
     {6006, 6006, DONE(PositionOnMap(text))},
-    {6007, 6007, DONE(BestMapInFolder(text))},
+    {6007, 6007, TRY(BestMapInFolder(text))},
     {6008, 6008, DONE(ReplyPath<6008>(core::TheProgramFiles().MapFilePath))},
     {6009, 6010, DONE(TrackCommand(code, text))},
     {6011, 6011, DONE(Reply(6011, std::to_string(std::max(0, data::FindWaypointSlotByName(Field(text, 1, "&&^^%%"))))))},

@@ -155,13 +155,15 @@ void TfmGetMap1::ShowMapsForPosition(const std::string& mode, double lat, double
     setWindowTitle(platform::ToQString(ModeTitle()));
     // A window rolled up at the last request comes down, so that its list shows.
     WinRoller1->SetRoller(false);
-    RunMapSearch(core::TheMapSession().CurrentMapFile);
+    const bool searched = RunMapSearch(core::TheMapSession().CurrentMapFile);
     mapview::MapIndex().StopRequested = false;  // the moving map's searches must not stop
     bStop->setEnabled(false);
     searching_ = false;
     hourglass_.reset();
     const int found = MapList->count();
-    if (found == 0) {
+    if (!searched) {
+        close();
+    } else if (found == 0) {
         platform::ShowMessage(core::ResourceString("No map was found for the selected position"));
         close();
     } else if (mode_ == "ns" || found > 1) {
@@ -177,7 +179,7 @@ void TfmGetMap1::ShowMapsForPosition(const std::string& mode, double lat, double
     busy_ = false;
 }
 
-void TfmGetMap1::RunMapSearch(const std::string& loadedMapFile)
+bool TfmGetMap1::RunMapSearch(const std::string& loadedMapFile)
 {
     mapview::MapIndex().StopRequested = false;
     MapList->clear();
@@ -194,8 +196,9 @@ void TfmGetMap1::RunMapSearch(const std::string& loadedMapFile)
     }
     searchFolder_ = core::RemoveTrailingBackslash(searchFolder_);
     cSearchPath->setText(platform::PathToQString(searchFolder_));
-    mapview::UpdateMapSearchIndex(core::TheProgramFiles().ProgramFolder, searchFolder_, subFolders,
-                                  mapview::IndexRequest::User);
+    if (!mapview::UpdateMapSearchIndex(core::TheProgramFiles().ProgramFolder, searchFolder_, subFolders,
+                                       mapview::IndexRequest::User))
+        return false;
     mapview::MapSearchQuery query;
     query.mode = mapview::MapSearchMode::ListMaps;
     query.folder = searchFolder_;
@@ -212,6 +215,7 @@ void TfmGetMap1::RunMapSearch(const std::string& loadedMapFile)
         }
     };
     mapview::SearchMapIndex(core::TheProgramFiles().ProgramFolder, query);
+    return true;
 }
 
 std::string TfmGetMap1::SelectedMapPath() const

@@ -30,7 +30,9 @@ public:
     // once, otherwise the list is shown. A blank search path searches the map folder.
     void ShowMapsForPosition(const std::string& mode, double lat, double lon, const std::string& searchPath = {},
                              bool subFolders = true);
-    void RunMapSearch(const std::string& loadedMapFile);
+    // False when the reading of the folders was stopped (the user has been told): nothing
+    // was searched.
+    bool RunMapSearch(const std::string& loadedMapFile);
     // "Plot" of an entered position (working datum): it becomes the find-map marker; the
     // map is centred on it when it lies inside the loaded map's border, otherwise the maps
     // at the position are listed.

@@ -2,7 +2,9 @@
 #include "elevation/ui/dem_scan_window.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -12,9 +14,38 @@
 #include "core/ui/form_registry.h"
 #include "elevation/dem_scan.h"
 #include "platform/dialogs.h"
+#include "platform/folder_walk.h"
 #include "platform/ui/qt_text.h"
 
 namespace elevation {
+
+namespace {
+
+constexpr qint64 EventsMilliseconds = 100;  // between two turns of the pending events
+
+// The window in place of the program's walk progress while the scan runs, so that no
+// second window opens over it; the one before comes back however the scan ends.
+class ScanWindowWalkProgress final : public platform::WalkProgress {
+public:
+    explicit ScanWindowWalkProgress(TfmElevScanDems& window)
+        : window_(window), previous_(platform::WalkProgressHost())
+    {
+        platform::InstallWalkProgress(this);
+    }
+    ~ScanWindowWalkProgress() override { platform::InstallWalkProgress(&previous_); }
+    ScanWindowWalkProgress(const ScanWindowWalkProgress&) = delete;
+    ScanWindowWalkProgress& operator=(const ScanWindowWalkProgress&) = delete;
+
+    void Begin() override {}
+    bool Step(const std::string& folder) override { return window_.Going(folder); }
+    void End() override {}
+
+private:
+    TfmElevScanDems& window_;
+    platform::WalkProgress& previous_;
+};
+
+}  // namespace
 
 TfmElevScanDems::TfmElevScanDems(QWidget* parent) : QDialog(parent, Qt::Tool)
 {
@@ -27,8 +58,15 @@ TfmElevScanDems::TfmElevScanDems(QWidget* parent) : QDialog(parent, Qt::Tool)
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName("ProgressBar1");
     ProgressBar1->setRange(0, 100);
+    bCancel = new QPushButton(tr("Cancel"), this);
+    bCancel->setObjectName("bCancel");
+    connect(bCancel, &QPushButton::clicked, this, &TfmElevScanDems::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(bCancel);
     layout->addWidget(cAction);
     layout->addWidget(ProgressBar1);
+    layout->addLayout(buttons);
     Timer1 = new QTimer(this);
     Timer1->setObjectName("Timer1");
     Timer1->setSingleShot(true);
@@ -36,19 +74,46 @@ TfmElevScanDems::TfmElevScanDems(QWidget* parent) : QDialog(parent, Qt::Tool)
     Timer1->start(300);
 }
 
+bool TfmElevScanDems::Going(const std::string& shown)
+{
+    if (!cancelled_ && !platform::NobodyAnswers() && lastEvents_.elapsed() >= EventsMilliseconds) {
+        cAction->SetCaption(platform::PathToQString(shown));
+        QApplication::processEvents();
+        lastEvents_.restart();
+    }
+    return !cancelled_ && !platform::NobodyAnswers();
+}
+
+void TfmElevScanDems::reject()
+{
+    cancelled_ = true;
+    // Before the scan began: stopped all the same, and not begun again by the next lookup.
+    if (Timer1->isActive()) {
+        Timer1->stop();
+        Stopped = true;
+        Dem().DemScanDone = true;
+    }
+    QDialog::reject();
+}
+
 void TfmElevScanDems::Timer1Timer()
 {
     Timer1->stop();
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    lastEvents_.start();
     DemScanProgress progress;
     progress.SetMaximum = [this](int count) { ProgressBar1->setMaximum(count); };
     progress.Step = [this](const std::string& file, int position) {
-        cAction->SetCaption(platform::PathToQString(file));
         ProgressBar1->setValue(std::min(position, ProgressBar1->maximum()));
-        QApplication::processEvents();
+        return Going(file);
     };
-    if (!core::RunShowingFailure([&] { Rejected = ScanDemFolders(Dem(), DemDataSetsFromSettings(), progress); }))
-        Dem().DemScanDone = true;  // a failed scan is not repeated on every lookup
+    const ScanWindowWalkProgress walkProgress(*this);
+    const bool ran = core::RunShowingFailure([&] {
+        DemScanOutcome outcome = ScanDemFolders(Dem(), DemDataSetsFromSettings(), progress);
+        Rejected = std::move(outcome.rejected);
+        Stopped = outcome.stopped;
+    });
+    if (!ran) Dem().DemScanDone = true;  // a failed scan is not repeated on every lookup
     QApplication::restoreOverrideCursor();
     accept();
 }
@@ -59,6 +124,12 @@ void RunDemScan()
     TfmElevScanDems window;
     core::TheFormOwner().Adopt(&window);  // placed as the windows of the registry are
     window.exec();
+    if (window.Stopped) {
+        platform::ShowMessage(platform::FromQString(
+            TfmElevScanDems::tr("The scan of the DEM files was stopped: no elevation data are used until the "
+                                "elevation settings are saved again.")));
+        return;
+    }
     if (window.Rejected.empty()) return;
     std::string text = platform::FromQString(
         TfmElevScanDems::tr("These Files could not be processed - the File is not in the expected Format."));

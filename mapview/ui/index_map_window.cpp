@@ -321,7 +321,8 @@ void TfmIndexMap::CollectMapOutlines()
     MarkMapIndexOutOfDate();
     const std::string folder = SearchFolder();
     const bool subFolders = cSubFolder->isChecked();
-    UpdateMapSearchIndex(core::TheProgramFiles().ProgramFolder, folder, subFolders, IndexRequest::User);
+    // Stopped while the folders were read (the user has been told): no outlines.
+    if (!UpdateMapSearchIndex(core::TheProgramFiles().ProgramFolder, folder, subFolders, IndexRequest::User)) return;
     MapSearchQuery query;
     query.mode = MapSearchMode::CollectOutlines;
     query.folder = folder;

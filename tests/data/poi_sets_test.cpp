@@ -1,5 +1,6 @@
-// POI sets: priority prefixes, refused names, the ".nic" bits against hand-packed bytes, and
-// a set saved, read back through ogrinfo and ourselves, and renamed by a priority change.
+// POI sets: priority prefixes, refused names, the ".nic" bits against hand-packed bytes, the
+// groups and sets listed from folders whose links lead back into them, and a set saved, read
+// back through ogrinfo and ourselves, and renamed by a priority change.
 #include "data/poi_sets.h"
 
 #include "core/globals.h"
@@ -8,6 +9,12 @@
 #include "geodesy/datums.h"
 #include "tests/support/object_store_fixture.h"
 #include "tests/support/tool_output.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -19,6 +26,28 @@ TEST(PoiSets, PriorityPrefixesAndNames)
         EXPECT_EQ(data::GetPriorityText(in), out) << in;
     for (const char* good : {"Fuel", "Caf\xE9 & Bar", "a.b"}) EXPECT_TRUE(data::IsSafePoiName(good)) << good;
     for (const char* bad : {"", "  ", "..", "a/b", "a\\b", "x..y", "tab\there", "."}) EXPECT_FALSE(data::IsSafePoiName(bad)) << bad;
+}
+
+// The groups of a POIs folder whose links lead back into it or to a group it holds, and a
+// set whose name a folder bears: each group is offered once, and only files are sets.
+TEST(PoiSets, EachGroupIsListedOnceAndOnlyFilesAreSets)
+{
+    std::string pattern = ::testing::TempDir() + "poisXXXXXX";
+    const fs::path base = mkdtemp(pattern.data());
+    const fs::path pois = base / "POIs";
+    fs::create_directories(pois / "Transport" / "Shell" / "07 Wash.shp");
+    fs::create_directories(pois / "Food");
+    fs::create_directory_symlink(".", pois / "Again");
+    fs::create_directory_symlink("..", pois / "Up");
+    fs::create_directory_symlink("Transport", pois / "Travel");
+    fs::create_directory_symlink("../Elsewhere", pois / "Shared");
+    fs::create_directories(base / "Elsewhere");
+    std::ofstream(pois / "Transport" / "Shell" / "05 Fuel.shp") << "x";
+    EXPECT_EQ(data::PoiSubfolders(pois.string()), (std::vector<std::string>{"Food", "Shared", "Transport"}));
+    const std::vector<data::PoiSetEntry> sets = data::PoiSetsIn((pois / "Transport" / "Shell").string());
+    ASSERT_EQ(sets.size(), 1u);
+    EXPECT_EQ(sets[0].Name, "Fuel");
+    fs::remove_all(base);
 }
 
 TEST(PoiSets, NicBitsRunUpEachColumnLeastSignificantFirst)

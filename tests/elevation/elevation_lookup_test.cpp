@@ -12,12 +12,16 @@
 #include <random>
 #include <sstream>
 
+#include <sys/stat.h>
+
 #include "app/program_state.h"
 #include "elevation/dem_files.h"
 #include "elevation/dem_scan.h"
 #include "elevation/elevation_lookup.h"
 #include "geodesy/datums.h"
 #include "geodesy/transverse_mercator.h"
+#include "platform/folder_walk.h"
+#include "tests/support/looping_folder_tree.h"
 #include "tests/support/tool_output.h"
 
 namespace {
@@ -437,9 +441,12 @@ TEST_F(ElevationLookupTest, ScanReadsTheGeometryOfEveryKind)
     for (auto [kind, folder] : {std::pair{kGtopo30, "gtopo"}, {kGlobe, "globe"}, {kGridAscii, "grid"}})
         sets.ByKind[std::size_t(kind)] = {(root / folder).string(), true};
     int maximum = 0, steps = 0;
-    const auto rejected =
-        ScanDemFolders(Dem(), sets, {[&](int n) { maximum = n; }, [&](const std::string&, int) { ++steps; }});
-    EXPECT_TRUE(rejected.empty());
+    DemScanProgress progress;
+    progress.SetMaximum = [&](int n) { maximum = n; };
+    progress.Step = [&](const std::string&, int) { return ++steps > 0; };
+    const DemScanOutcome outcome = ScanDemFolders(Dem(), sets, progress);
+    EXPECT_TRUE(outcome.rejected.empty());
+    EXPECT_FALSE(outcome.stopped);
     EXPECT_TRUE(Dem().DemScanDone);
     EXPECT_EQ(maximum, 0);  // three files: no progress bar range
     EXPECT_EQ(steps, 3);
@@ -532,7 +539,7 @@ TEST_F(ElevationLookupTest, RejectedUsaDemFilesAreListedAndTheScanGoesOn)
     for (int i = 0; i < 20; ++i) lines += std::string(80, 'x') + "\n";
     std::ofstream(folder / "broken.dem") << lines;
     std::ofstream(folder / "short.dem") << "abc";
-    const auto rejected = ScanDemFolders(Dem(), Only(kUsaDem24K, "usgs"));
+    const std::vector<std::string> rejected = ScanDemFolders(Dem(), Only(kUsaDem24K, "usgs")).rejected;
     ASSERT_EQ(rejected.size(), 2u);
     EXPECT_EQ(rejected[0], (folder / "broken.dem").string());
     EXPECT_TRUE(Dem().DemScanDone);
@@ -634,6 +641,83 @@ TEST_F(ElevationLookupTest, ProjectionFileKeys)
     const DemProjection none = ReadProjectionFile((root / "nothing").string());
     EXPECT_EQ(none.GridCode, "ll");
     EXPECT_EQ(none.Datum, 118);
+}
+
+// A Gtopo30 tile of 2 x 2 samples of 100 m: its header and, beside it, its samples.
+void WriteTile(const fs::path& header)
+{
+    std::ofstream(header) << "BYTEORDER M\nNROWS 2\nNCOLS 2\nULXMAP 6\nULYMAP 50\nXDIM 1\nYDIM 1\n";
+    std::ofstream(fs::path(header).replace_extension(".dem"), std::ios::binary).write("\0\x64\0\x64\0\x64\0\x64", 8);
+}
+
+struct DemScanWalk : ::testing::Test {
+    void SetUp() override
+    {
+        std::string pattern = ::testing::TempDir() + "demwalkXXXXXX";
+        base = mkdtemp(pattern.data());
+        tree = testsupport::MakeLoopingFolderTree(base, ".hdr", WriteTile);
+        sets.UseElevation = true;
+        sets.ByKind[kGtopo30] = {tree.root.string(), true};
+    }
+    void TearDown() override { fs::remove_all(base); }
+    std::vector<std::string> Listed() const
+    {
+        std::vector<std::string> files;
+        for (const auto& entry : Dem().DemFileList) files.push_back(entry->DataFileName);
+        return files;
+    }
+
+    fs::path base;
+    testsupport::LoopingFolderTree tree;
+    DemDataSets sets;
+};
+
+// Links back into the data set's folder: the scan ends and lists each tile once, where the
+// walk first reaches it; a pipe named like a header is no tile and is never opened.
+TEST_F(DemScanWalk, ATreeWhoseLinksLeadBackIntoItListsEachTileOnce)
+{
+    ASSERT_EQ(::mkfifo((tree.root / "pipe.hdr").c_str(), 0600), 0);
+    const DemScanOutcome outcome = ScanDemFolders(Dem(), sets);
+    EXPECT_FALSE(outcome.stopped);
+    EXPECT_TRUE(outcome.rejected.empty());
+    std::vector<std::string> expected;
+    for (const fs::path& file : tree.files) expected.push_back(file.string());
+    std::vector<std::string> listed = Listed();
+    std::sort(listed.begin(), listed.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(listed, expected);
+}
+
+// The end of the session or the user's Cancel, while the folders are walked and while the
+// files are read: the scan stops at once and lists none of its files, so that no lookup
+// takes the data sets for holding no more than it reached; the list keeps what it held.
+TEST_F(DemScanWalk, AStoppedScanListsNoneOfItsFiles)
+{
+    ScanDemFolders(Dem(), sets);
+    const std::vector<std::string> before = Listed();
+    ASSERT_EQ(before.size(), 4u);
+
+    class StoppedWalk final : public platform::WalkProgress {
+    public:
+        void Begin() override {}
+        bool Step(const std::string&) override { return false; }
+        void End() override {}
+    } stoppedWalk;
+    platform::InstallWalkProgress(&stoppedWalk);
+    const DemScanOutcome inWalk = ScanDemFolders(Dem(), sets);
+    platform::InstallWalkProgress(nullptr);
+    EXPECT_TRUE(inWalk.stopped);
+
+    int read = 0;
+    DemScanProgress progress;
+    progress.Step = [&read](const std::string&, int) { return ++read < 3; };
+    const DemScanOutcome inReading = ScanDemFolders(Dem(), sets, progress);
+    EXPECT_TRUE(inReading.stopped);
+    EXPECT_EQ(read, 3);
+
+    for (const DemScanOutcome* outcome : {&inWalk, &inReading}) EXPECT_TRUE(outcome->rejected.empty());
+    EXPECT_EQ(Listed(), before);
+    EXPECT_TRUE(Dem().DemScanDone);
 }
 
 }  // namespace

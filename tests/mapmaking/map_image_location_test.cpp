@@ -56,6 +56,24 @@ TEST(MapImageLocation, RewritesMapFilesOfTheFolderOnly)
     EXPECT_FALSE(std::filesystem::exists(dir.File("a.$$$")));
 }
 
+// A link to a map file elsewhere stays a link and its map is rewritten; a map reached by two
+// names of the folder is rewritten, and counted, once.
+TEST(MapImageLocation, LinkedMapFilesAreRewrittenWhereTheyLeadAndOnce)
+{
+    testing_support::TempFolder dir, elsewhere;
+    const std::string map = "Trovimapper Map Data File Version 2.2\r\nName\r\nD:\\maps\\a.kvf\r\n1 ,Map Code,\r\n";
+    const std::string onG = "Trovimapper Map Data File Version 2.2\r\nName\r\nG:\\maps\\a.kvf\r\n1 ,Map Code,\r\n";
+    dir.Write("a.map", map);
+    elsewhere.Write("b.map", map);
+    std::filesystem::create_symlink(dir.File("a.map"), dir.File("again.map"));
+    std::filesystem::create_symlink(elsewhere.File("b.map"), dir.File("b.map"));
+    EXPECT_EQ(ChangeImageDriveInMapFiles(dir.Path(), 'G'), 2);
+    EXPECT_EQ(testing_support::ReadFileBytes(dir.File("a.map")), onG);
+    EXPECT_EQ(testing_support::ReadFileBytes(elsewhere.File("b.map")), onG);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.File("again.map")));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.File("b.map")));
+}
+
 // A map file that cannot be written (its temporary file's name is too long for the file
 // system) ends the run with its failure rather than being left out of the count.
 TEST(MapImageLocation, AMapFileThatCannotBeWrittenEndsTheRun)

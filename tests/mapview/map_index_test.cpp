@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -20,6 +22,8 @@
 #include "platform/scripted_dialogs.h"
 #include "geodesy/datums.h"
 #include "platform/cp1252.h"
+#include "platform/folder_walk.h"
+#include "tests/support/looping_folder_tree.h"
 #include "tests/support/names_beyond_ascii.h"
 #include "tests/support/tool_output.h"
 
@@ -514,6 +518,89 @@ TEST_F(MapIndexTest, ImagesNamedBeyondAsciiAreFoundThroughTheIndex)
     for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(best(i), "m" + std::to_string(i) + ".map") << images[i];
     for (const std::string& image : images) fs::remove(image);
     for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(best(i), "") << images[i];
+}
+
+// A map tree whose links lead back into it: the scan ends, each folder has one line of the
+// folder index and one index file, each map one record, and the search lists each map once.
+TEST_F(MapIndexTest, ATreeWhoseLinksLeadBackIntoItIsIndexedOnce)
+{
+    const testsupport::LoopingFolderTree tree =
+        testsupport::MakeLoopingFolderTree(root, ".map", [this](const fs::path& path) {
+            Write(path, MapText(path.stem().string(), "WGS 84", "Reserved 1", Box(0, 51, 1, 52) + "MM1B,10\r\n"));
+        });
+    ASSERT_TRUE(UpdateMapSearchIndex(program, tree.root.string(), true, IndexRequest::User));
+    EXPECT_TRUE(dialogs.Texts().empty()) << testing::PrintToString(dialogs.Texts());
+
+    const std::string top = tree.root.string();
+    std::vector<std::string> folders, records;
+    std::istringstream index(Slurp(IndexFile("MapFolderIndex.fdx1")));
+    for (std::string line; std::getline(index, line);) {
+        line.pop_back();  // the CR
+        const std::size_t comma = line.rfind("," + program + "/System Files/");
+        ASSERT_NE(comma, std::string::npos) << line;
+        folders.push_back(line.substr(0, comma));
+        std::istringstream file(Slurp(line.substr(comma + 1)));
+        for (std::string record; std::getline(file, record);)
+            if (record == "*MAP*\r" && std::getline(file, record)) records.push_back(record.substr(0, record.size() - 1));
+    }
+    EXPECT_EQ(folders, (std::vector<std::string>{top, top + "/north", top + "/shared", top + "/south"}));
+    std::vector<std::string> expected;
+    for (const fs::path& file : tree.files) expected.push_back(file.string());
+    std::sort(records.begin(), records.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(records, expected);
+    std::size_t indexFiles = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(program + "/System Files"))
+        indexFiles += entry.path().extension() == ".ndx1";
+    EXPECT_EQ(indexFiles, 4u);
+
+    MapSearchQuery q;
+    q.mode = MapSearchMode::ListMaps;
+    q.folder = top;
+    q.datum = 118;
+    q.lat = 51.5;
+    q.lon = 0.5;
+    EXPECT_EQ(SearchMapIndex(program, q), (std::vector<std::string>{"root.map", "../north/north.map",
+                                                                     "../shared/shared.map", "../south/south.map"}));
+}
+
+// The session's end or the user's Cancel while the folders are read.
+class StoppedWalk final : public platform::WalkProgress {
+public:
+    void Begin() override {}
+    bool Step(const std::string&) override { return false; }
+    void End() override {}
+};
+
+// A scan stopped while the folders are read would take the folders it did not reach for
+// folders without maps: it writes nothing, says so, and the next request scans again.
+TEST_F(MapIndexTest, AScanStoppedWhileTheFoldersAreReadLeavesTheIndexAsItWas)
+{
+    Write(maps / "a.map", MapText("A", "WGS 84", "Reserved 1", Box(0, 51, 1, 52)));
+    Write(maps / "Maps" / "b.map", MapText("B", "WGS 84", "Reserved 1", Box(0, 51, 1, 52)));
+    Update();
+    const auto indexFiles = [this] {
+        std::map<std::string, std::string> files;
+        for (const fs::directory_entry& entry : fs::directory_iterator(program + "/System Files"))
+            files[entry.path().filename().string()] = Slurp(entry.path());
+        return files;
+    };
+    const std::map<std::string, std::string> before = indexFiles();
+    Write(maps / "c.map", MapText("C", "WGS 84", "Reserved 1", Box(0, 51, 1, 52)));
+    MarkMapIndexOutOfDate();
+    StoppedWalk stopped;
+    platform::InstallWalkProgress(&stopped);
+    const bool updated = UpdateMapSearchIndex(program, maps.string(), true, IndexRequest::Program);
+    platform::InstallWalkProgress(nullptr);
+    EXPECT_FALSE(updated);
+    EXPECT_EQ(indexFiles(), before);
+    EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"The map search was stopped while the map folders were "
+                                                        "read: the Map Search Index was not brought up to date and "
+                                                        "no map was searched for."});
+    EXPECT_FALSE(MapIndex().LastIndexUpdateTime);
+
+    ASSERT_TRUE(UpdateMapSearchIndex(program, maps.string(), true, IndexRequest::Program));
+    EXPECT_NE(Slurp(IndexFile("Maps_1.ndx1")).find(maps.string() + "/c.map"), std::string::npos);
 }
 
 // Three overlapping maps at (51.2N, 0.2E) and one beside them.

@@ -167,9 +167,9 @@ TEST_F(MapChangeTest, MapsThatCannotBeUsedAreSkippedOrStopTheMovingMap)
     ReplaceAll(lost, "image.png", "lost.png");
     maps.Write(Sheet(2), lost);
     core::TheSettings().IgnoreMapWithError = true;
-    EXPECT_EQ(std::filesystem::path(FindMapForPosition(true, maps.Path(), 51.5, 7.0)).filename(), Sheet(1));
+    EXPECT_EQ(std::filesystem::path(FindMapForPosition(true, maps.Path(), 51.5, 7.0).value()).filename(), Sheet(1));
     core::TheSettings().IgnoreMapWithError = false;
-    EXPECT_EQ(std::filesystem::path(FindMapForPosition(true, maps.Path(), 51.5, 7.0)).filename(), "noimage.map");
+    EXPECT_EQ(std::filesystem::path(FindMapForPosition(true, maps.Path(), 51.5, 7.0).value()).filename(), "noimage.map");
 
     // The user gives up looking for the best map's image: the old map stays, the moving map
     // stops, and the change is done with (the fix that asked for it goes no further).

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -34,6 +35,7 @@
 #include "core/ui/form_registry.h"
 #include "core/ui/window_roller.h"
 #include "gps/nmea_input.h"
+#include "tests/support/looping_folder_tree.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/map_open_recorder.h"
 #include "data/place_names.h"
@@ -316,6 +318,37 @@ TEST_F(FindMapCommandsTest, HourglassWhileScanningUnrolledForEachRequestFreedAtC
     window->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(core::FindForm("fmGetMap1"), nullptr);
+}
+
+// A map folder whose links lead back into it: Find Map lists each of its maps once, and
+// Reindex Map Files leaves one index file for each of its folders.
+TEST_F(FindMapCommandsTest, AMapFolderWhoseLinksLeadBackIntoItListsEachMapOnce)
+{
+    TempFolder base;
+    const testsupport::LoopingFolderTree tree = testsupport::MakeLoopingFolderTree(
+        base.Path(), ".map", [](const std::filesystem::path& path) { std::ofstream(path, std::ios::binary) << GoldenMap(); });
+    core::TheProgramFiles().MapFilePath = tree.root.string();
+    core::RegisterFormClass<TfmGetMap1>("fmGetMap1");
+    gps::FixStateOf().Lat = 49.5;
+    gps::FixStateOf().Lon = 11.0;
+    ASSERT_TRUE(core::RunCommand("KeyFindMapAtMovingMapPosition"));
+    auto* window = dynamic_cast<TfmGetMap1*>(core::FindForm("fmGetMap1"));
+    ASSERT_NE(window, nullptr);
+    std::vector<std::string> listed;
+    for (int i = 0; i < window->MapList->count(); ++i) listed.push_back(window->MapList->item(i)->text().toStdString());
+    EXPECT_EQ(listed, (std::vector<std::string>{"../north/north.map", "../shared/shared.map", "../south/south.map",
+                                                "root.map"}));
+    window->close();
+
+    ASSERT_TRUE(core::RunCommand("ReindexMapFiles1Click"));
+    EXPECT_TRUE(dialogs.Texts().empty()) << testing::PrintToString(dialogs.Texts());
+    std::vector<std::string> indexFiles;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(core::TheProgramFiles().ProgramFolder + "/System Files"))
+        if (entry.path().extension() == ".ndx1") indexFiles.push_back(entry.path().filename().string());
+    std::sort(indexFiles.begin(), indexFiles.end());
+    EXPECT_EQ(indexFiles,
+              (std::vector<std::string>{"collection.ndx1", "north.ndx1", "shared.ndx1", "south.ndx1"}));
 }
 
 // Copies of the demo map named in bytes that are no UTF-8 (the code page's é, as a file copied

@@ -9,6 +9,7 @@
 #include "core/command_registry.h"
 #include "core/globals.h"
 #include "core/settings_store.h"
+#include "data/object_stores.h"
 #include "data/map_opening.h"
 #include "data/map_pixel.h"
 #include "data/object_stores.h"
