@@ -2,6 +2,7 @@
 #include "core/ui/labelled_controls.h"
 
 #include "core/globals.h"
+#include "core/ui/default_buttons.h"
 #include "core/ui/input_pictures.h"
 #include "core/ui/shown_items.h"
 #include "platform/dialogs.h"
@@ -13,11 +14,12 @@
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QStorageInfo>
 #include <QStyle>
 
 #include <algorithm>
-#include <iterator>
+#include <utility>
 
 namespace core {
 
@@ -77,14 +79,15 @@ QStringList WithYearWrittenOut(const QString& text, const QString& yearField)
     return candidates;
 }
 
-// Keys on which Qt leaves the field being typed, commits the text or steps the value: over a
-// text it cannot take it then puts the previous value back (or steps from it).
-bool LeavesTheField(int key)
+// The field of the text a caret place stands in or at the edge of: its run of letters and
+// digits, from its first place to its last (both ends belong to it). The separators between
+// fields are neither.
+std::pair<qsizetype, qsizetype> FieldAround(const QString& text, qsizetype place)
 {
-    static constexpr int kKeys[] = {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Tab,    Qt::Key_Backtab,
-                                    Qt::Key_Left,   Qt::Key_Right, Qt::Key_Up,     Qt::Key_Down,
-                                    Qt::Key_Home,   Qt::Key_End,   Qt::Key_PageUp, Qt::Key_PageDown};
-    return std::find(std::begin(kKeys), std::end(kKeys), key) != std::end(kKeys);
+    qsizetype first = place, last = place;
+    while (first > 0 && text[first - 1].isLetterOrNumber()) --first;
+    while (last < text.size() && text[last].isLetterOrNumber()) ++last;
+    return {first, last};
 }
 
 // Focus that Qt answers by selecting the whole text (Tab, Shift+Tab, an accelerator).
@@ -184,6 +187,48 @@ void TDateTimePickerLabel::SetDateKind(bool date)
     setCalendarPopup(date);
 }
 
+TDateTimePickerLabel::ZeroLedYear TDateTimePickerLabel::FindZeroLedYear(const QString& text) const
+{
+    if (!(displayedSections() & YearSection)) return {};
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        if (text[at].digitValue() != 0 || (at > 0 && text[at - 1].isDigit())) continue;
+        const qsizetype size = at + 1 < text.size() && text[at + 1].isDigit() ? 2 : 1;
+        if (at + size < text.size() && text[at + size].isDigit()) continue;
+        // Only the year's place takes four digits.
+        QString written = text;
+        written.replace(at, size, QString::number(YearInWindow(size == 2 ? text[at + 1].digitValue() : 0)));
+        int end = int(written.size());
+        if (QDateTimeEdit::validate(written, end) != QValidator::Invalid) return {at, size};
+    }
+    return {};
+}
+
+// Qt takes a year typed with a leading zero for one of the first centuries: a lone 0 shows
+// as 0000, full, and 05 is refused, so 2000-2009 could be typed only in four digits. Such a
+// year is the window's: written out at once in two digits, and kept as typed in one, for the
+// next digit.
+QValidator::State TDateTimePickerLabel::validate(QString& input, int& pos) const
+{
+    const QString typed = input;
+    const int typedPos = pos;
+    if (QDateTimeEdit::validate(input, pos) == QValidator::Acceptable) return QValidator::Acceptable;
+    const ZeroLedYear year = FindZeroLedYear(typed);
+    input = typed;
+    pos = typedPos;
+    if (year.at < 0) return QDateTimeEdit::validate(input, pos);  // the parser back on the text
+    if (year.size == 2) {
+        input.replace(year.at, 2, QString::number(YearInWindow(typed[year.at + 1].digitValue())));
+        if (pos > year.at) pos += 2;
+        return QDateTimeEdit::validate(input, pos);
+    }
+    // The parser reads a stand-in of the same length, so its fields stand where the text's do.
+    QString standIn = typed;
+    standIn[year.at] = u'2';
+    int standInPos = typedPos;
+    if (QDateTimeEdit::validate(standIn, standInPos) == QValidator::Invalid) return QDateTimeEdit::validate(input, pos);
+    return QValidator::Intermediate;
+}
+
 bool TDateTimePickerLabel::TakeShownText()
 {
     const QString shown = lineEdit()->text();
@@ -192,13 +237,16 @@ bool TDateTimePickerLabel::TakeShownText()
     if (validate(text, cursor) == QValidator::Acceptable && text == shown) return true;  // Qt holds it already
     QStringList candidates{shown};
     if (displayedSections() & YearSection) {
-        const QString year = sectionText(YearSection);
-        // A year typed short ("9", "199") stays unfinished: Qt would pad it into one of the
+        // A lone 0 stays as typed, where Qt's own reading of the fields is off by the 000 it
+        // would pad.
+        const ZeroLedYear zeroLed = FindZeroLedYear(shown);
+        const QString year = zeroLed.at >= 0 ? shown.mid(zeroLed.at, zeroLed.size) : sectionText(YearSection);
+        // A year typed short ("9", "0", "199") stays unfinished: Qt would pad it into one of the
         // first centuries.
         if (year.size() != 4) candidates = year.size() == 2 ? WithYearWrittenOut(shown, year) : QStringList();
     }
     // Nor is a cleared field taken as 0, as Qt would take it.
-    for (int i = 0; i < sectionCount(); ++i)
+    for (int i = 0; i < sectionCount() && !candidates.isEmpty(); ++i)
         if (sectionText(sectionAt(i)).isEmpty()) candidates.clear();
     for (QString candidate : candidates) {
         fixup(candidate);
@@ -221,18 +269,68 @@ bool TDateTimePickerLabel::AcceptShownText()
     return false;
 }
 
+bool TDateTimePickerLabel::CaretLeavesTheField(int place) const
+{
+    const QString text = lineEdit()->text();
+    return FieldAround(text, std::clamp<qsizetype>(place, 0, text.size())) !=
+           FieldAround(text, lineEdit()->cursorPosition());
+}
+
+bool TDateTimePickerLabel::LeavesTheField(const QKeyEvent& key) const
+{
+    // A caret move by one place, to either end, or (with Ctrl) to the next field. The arrows go
+    // the way the text runs, as the line edit takes them: under ar_EG a date runs right to left.
+    const bool rightToLeft = lineEdit()->text().isRightToLeft();
+    const int caret = lineEdit()->cursorPosition();
+    switch (key.key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+            if (key.modifiers() & Qt::ControlModifier) return true;
+            return CaretLeavesTheField(caret + ((key.key() == Qt::Key_Right) != rightToLeft ? 1 : -1));
+        case Qt::Key_Home:
+            return CaretLeavesTheField(0);
+        case Qt::Key_End:
+            return CaretLeavesTheField(int(lineEdit()->text().size()));
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            return true;
+        default:
+            return false;
+    }
+}
+
 bool TDateTimePickerLabel::event(QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (LeavesTheField(key) && !TakeShownText() && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
-            // The text stays as typed, for Apply or a default button to refuse: Qt would put the
-            // previous value back, and the button would store that.
-            event->ignore();
-            return true;
+    switch (event->type()) {
+        case QEvent::KeyPress: {
+            const auto& key = static_cast<const QKeyEvent&>(*event);
+            if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) {
+                if (TakeShownText()) break;  // Qt's own Enter passes it on to the dialog
+                // As in every box, Enter is the default button's: its reader refuses the text,
+                // which stays as typed where Qt would put the previous value back for the button
+                // to store.
+                if (DefaultButtonOf(*this)) {
+                    event->ignore();
+                    return true;
+                }
+                AcceptShownText();
+                return true;
+            }
+            // Qt would put the previous value back as the typing leaves the field, or step from it.
+            if (LeavesTheField(key) && !AcceptShownText()) return true;
+            break;
         }
-    } else if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::Wheel) {
-        TakeShownText();  // the calendar opens on, and the wheel steps from, the value shown
+        case QEvent::MouseButtonPress:
+        case QEvent::Wheel:
+            // The calendar opens on, the arrows and the wheel step from, the value shown.
+            if (!AcceptShownText()) return true;
+            break;
+        default:
+            break;
     }
     return QDateTimeEdit::event(event);
 }
@@ -240,7 +338,11 @@ bool TDateTimePickerLabel::event(QEvent* event)
 // A click into another field of the text leaves the one being typed.
 bool TDateTimePickerLabel::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == lineEdit() && event->type() == QEvent::MouseButtonPress) TakeShownText();
+    if (watched == lineEdit() && event->type() == QEvent::MouseButtonPress) {
+        const auto& click = static_cast<const QMouseEvent&>(*event);
+        if (CaretLeavesTheField(lineEdit()->cursorPositionAt(click.position().toPoint())) && !AcceptShownText())
+            return true;
+    }
     return QDateTimeEdit::eventFilter(watched, event);
 }
 

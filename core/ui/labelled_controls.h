@@ -14,6 +14,8 @@
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 
+class QKeyEvent;
+
 namespace core {
 
 // The label part shared by every labelled control.
@@ -115,9 +117,14 @@ protected:
 
 // Date or time picker (a date with the calendar drop-down, or a time). The label never wraps.
 // Its value is the text it shows: a year typed in two digits is read in the window 1930-2029
-// and shown in four, a field typed short is filled out as Qt fills it ("7" as "07"), and a
-// text that is still no date or time (a year of one or three digits, a cleared field) stays
-// as typed, for the reader to refuse, where Qt would put the previous value back unseen.
+// and shown in four (one typed with a leading zero, "05", at once: it cannot grow into four
+// digits), a field typed short is filled out as Qt fills it ("7" as "07"), and a text that is
+// still no date or time (a year of one or three digits, a cleared field) stays as typed, where
+// Qt would put the previous value back unseen. Such a text is refused with a message when the
+// typing leaves its field within the picker or leaves the picker by a key (Tab, an arrow, Home,
+// End, a step, a click into another field, the calendar, the wheel); Enter presses the dialog's
+// default button, whose reader refuses it, and refuses it itself where the dialog has none. The
+// focus taken by a click elsewhere leaves it as typed for the reader to refuse.
 class TDateTimePickerLabel : public QDateTimeEdit, public LabelledControl {
     Q_OBJECT
     Q_PROPERTY(QString LabelCaption READ GetLabelCaption WRITE SetLabelCaption)
@@ -136,10 +143,21 @@ protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    QValidator::State validate(QString& input, int& pos) const override;
 
 private:
+    // A year typed with a leading zero ("0", "05") in the text: where it stands and its length.
+    struct ZeroLedYear {
+        qsizetype at = -1;  // -1: none
+        qsizetype size = 0;
+    };
+    ZeroLedYear FindZeroLedYear(const QString& text) const;
     // The text shown made the value (see the class); false when it is no date or time.
     bool TakeShownText();
+    // Whether the key moves the typing out of the field it is in (or steps the value).
+    bool LeavesTheField(const QKeyEvent& key) const;
+    // Whether the caret put at the place stands in another field than the caret now.
+    bool CaretLeavesTheField(int place) const;
 };
 
 class TFnpComboColorLabel : public TFnpComboColor, public LabelledControl {

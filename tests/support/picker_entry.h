@@ -24,7 +24,8 @@ enum class PickerEntry {
 // How the text is left before the button is pressed.
 enum class PickerLeave {
     AsTyped,     // the button pressed as it stands (a key that presses it)
-    Enter,       // Enter in the picker first
+    Enter,       // Enter in the picker first (the dialogs have no default button for it to press)
+    Tab,         // Tab in the picker first: to the next field, or out of the picker from its last
     FocusMoved,  // the focus taken by the button first, as a click with the mouse does
 };
 
@@ -62,9 +63,9 @@ inline void EnterIntoField(QDateTimeEdit& picker, QDateTimeEdit::Section field, 
 // The button pressed after the text was left as `how` says.
 inline void PressAfter(QDateTimeEdit& picker, PickerLeave how, QAbstractButton& button)
 {
-    if (how == PickerLeave::Enter) {
-        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-        QApplication::sendEvent(&picker, &enter);
+    if (how == PickerLeave::Enter || how == PickerLeave::Tab) {
+        QKeyEvent key(QEvent::KeyPress, how == PickerLeave::Enter ? Qt::Key_Return : Qt::Key_Tab, Qt::NoModifier);
+        QApplication::sendEvent(&picker, &key);
     }
     if (how == PickerLeave::FocusMoved) {
         button.setFocus(Qt::MouseFocusReason);

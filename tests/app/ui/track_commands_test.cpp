@@ -348,11 +348,13 @@ TEST_F(TrackPointEditDate, TheDatePickerShowsAndTakesAFourDigitYear)
 
 // Every date and time picker stores the value it shows, whatever the locale and however the
 // text came (typed, pasted, committed by an input method) and was left (as it stands, after
-// Enter, or for the focus to move to the button as a mouse click moves it): a two-digit year
-// is the year of the window 1930-2029 and shows in four digits, a field typed short is filled
-// out, and a text that is no date or time is refused with a message, storing nothing. Qt kept
-// the previous value behind a text it could not take: 99 typed over 2026 stored 2026 under
-// "12/17/99", and a click on Apply put 2026 back over it just before storing it.
+// Enter, after Tab, or for the focus to move to the button as a mouse click moves it): a
+// two-digit year is the year of the window 1930-2029 (05 too, which Qt showed as 0000) and
+// shows in four digits, a field typed short is filled out, and a text that is no date or time
+// is refused with a message, storing nothing; Enter and Tab refuse it themselves before the
+// button does. Qt kept the previous value behind a text it could not take: 99 typed over 2026
+// stored 2026 under "12/17/99", a click on Apply put 2026 back over it just before storing it,
+// and Tab out of a year typed first (fa_IR) put it back unseen.
 TEST_F(TrackPointEditDate, EveryPickerStoresTheValueItShowsOrRefusesTheText)
 {
     using testsupport::PickerEntry;
@@ -376,8 +378,17 @@ TEST_F(TrackPointEditDate, EveryPickerStoresTheValueItShowsOrRefusesTheText)
         {QDateTimeEdit::YearSection, PickerEntry::Typed, "9", PickerLeave::AsTyped, std::nullopt},
         {QDateTimeEdit::YearSection, PickerEntry::Typed, "199", PickerLeave::FocusMoved, std::nullopt},
         {QDateTimeEdit::YearSection, PickerEntry::Typed, "", PickerLeave::Enter, std::nullopt},
-        // Qt's year field shows a leading zero as 0000 at once: no year, refused.
+        // A year of this century typed with its leading zero.
+        {QDateTimeEdit::YearSection, PickerEntry::Typed, "05", PickerLeave::Tab, 2005},
+        {QDateTimeEdit::YearSection, PickerEntry::Typed, "00", PickerLeave::AsTyped, 2000},
+        {QDateTimeEdit::YearSection, PickerEntry::Pasted, "09", PickerLeave::Enter, 2009},
+        {QDateTimeEdit::YearSection, PickerEntry::InputMethod, "01", PickerLeave::FocusMoved, 2001},
+        // A lone 0 is a one-digit year.
         {QDateTimeEdit::YearSection, PickerEntry::Typed, "0", PickerLeave::FocusMoved, std::nullopt},
+        {QDateTimeEdit::YearSection, PickerEntry::Typed, "0", PickerLeave::Tab, std::nullopt},
+        {QDateTimeEdit::YearSection, PickerEntry::Typed, "9", PickerLeave::Tab, std::nullopt},
+        {QDateTimeEdit::YearSection, PickerEntry::Typed, "199", PickerLeave::Tab, std::nullopt},
+        {QDateTimeEdit::YearSection, PickerEntry::Typed, "99", PickerLeave::Tab, 1999},
         // The field takes no Devanagari digit: "9" is left, refused.
         {QDateTimeEdit::YearSection, PickerEntry::Typed, QStringLiteral("9\u0966"), PickerLeave::AsTyped, std::nullopt},
         // Texts the field does not take at all: the date shown stays, and is the one stored.
@@ -387,6 +398,7 @@ TEST_F(TrackPointEditDate, EveryPickerStoresTheValueItShowsOrRefusesTheText)
         {QDateTimeEdit::HourSection, PickerEntry::Typed, "1", PickerLeave::AsTyped, 1},
         {QDateTimeEdit::HourSection, PickerEntry::InputMethod, "7", PickerLeave::FocusMoved, 7},
         {QDateTimeEdit::HourSection, PickerEntry::Typed, "", PickerLeave::Enter, std::nullopt},
+        {QDateTimeEdit::HourSection, PickerEntry::Typed, "", PickerLeave::Tab, std::nullopt},
     };
     struct DefaultLocaleKept {
         QLocale kept;
@@ -419,8 +431,12 @@ TEST_F(TrackPointEditDate, EveryPickerStoresTheValueItShowsOrRefusesTheText)
                           double storedAfter, const QString& format, double expectedAfterLocal) {
         if (!row.stored) {
             EXPECT_TRUE(out.refused);
-            EXPECT_EQ(out.said, std::vector<std::string>{row.field == QDateTimeEdit::YearSection ? "Not a valid date"
-                                                                                                 : "Not a valid time"});
+            // Said as the key left the field (the dialogs have no default button for Enter), then
+            // by the button.
+            const size_t times = row.leave == PickerLeave::Enter || row.leave == PickerLeave::Tab ? 2 : 1;
+            EXPECT_EQ(out.said, std::vector<std::string>(times, row.field == QDateTimeEdit::YearSection
+                                                                    ? "Not a valid date"
+                                                                    : "Not a valid time"));
             EXPECT_EQ(storedAfter, storedBefore);
             return;
         }

@@ -9,11 +9,13 @@
 #include "core/ui/shapes.h"
 #include "core/ui/typing_limit.h"
 #include "core/ui/window_roller.h"
+#include "platform/scripted_dialogs.h"
 #include "tests/support/typed_keys.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialog>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -27,7 +29,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
+#include <optional>
 #include <random>
 
 using namespace core;
@@ -196,49 +200,184 @@ TEST(DateTimePicker, EveryLocaleShowsTheCentury)
     }
 }
 
+namespace {
+
+// The default locale for the length of a test.
+struct DefaultLocale {
+    explicit DefaultLocale(const char* name) { QLocale::setDefault(QLocale(QString::fromLatin1(name))); }
+    ~DefaultLocale() { QLocale::setDefault(kept); }
+    DefaultLocale(const DefaultLocale&) = delete;
+    DefaultLocale& operator=(const DefaultLocale&) = delete;
+    QLocale kept;
+};
+
+void PressKey(QWidget* picker, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(picker, &press);
+}
+
+// A click with the mouse at a place of the picker's text.
+void ClickText(QWidget* picker, QPointF at)
+{
+    auto* text = picker->findChild<QLineEdit*>();
+    QMouseEvent press(QEvent::MouseButtonPress, at, text->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(text, &press);
+}
+
+}  // namespace
+
 // A year typed in two digits is the one the picker takes whichever way the typing leaves the
-// year: Qt put the previous year back when the caret left the field, and stepped from it.
+// year: Qt put the previous year back when the caret left the field, and stepped from it. One
+// typed with its leading zero is written out at once (Qt showed "0" as 0000 and took no
+// second digit).
 TEST(DateTimePicker, ATwoDigitYearIsTakenWhicheverWayTheYearIsLeft)
 {
     QWidget window;
     auto* picker = new core::TDateTimePickerLabel(&window);
+    picker->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
     picker->setDisplayFormat("M/d/yyyy");  // as SetDateKind makes it for en_US
     window.show();
     QApplication::setActiveWindow(&window);
-    const auto key = [picker](int k) {
-        QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
-        QApplication::sendEvent(picker, &press);
-    };
-    const auto click = [picker] {
-        auto* text = picker->findChild<QLineEdit*>();
-        const QPointF at(2, text->height() / 2);
-        QMouseEvent press(QEvent::MouseButtonPress, at, text->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                          Qt::NoModifier);
-        QApplication::sendEvent(text, &press);
-    };
+    const auto key = [picker](int k) { PressKey(picker, k); };
+    const auto click = [picker] { ClickText(picker, QPointF(2, picker->height() / 2)); };
     const struct {
         const char* how;
         std::function<void()> leave;
-        QDate taken;
+        int yearsOn;  // from the year typed
     } cases[] = {
-        {"Left into the day", [&] { key(Qt::Key_Left), key(Qt::Key_Left), key(Qt::Key_Left); }, QDate(1999, 12, 17)},
-        {"Home", [&] { key(Qt::Key_Home); }, QDate(1999, 12, 17)},
-        {"Shift+Tab", [&] { key(Qt::Key_Backtab); }, QDate(1999, 12, 17)},
-        {"a click on the month", click, QDate(1999, 12, 17)},
-        {"Up", [&] { key(Qt::Key_Up); }, QDate(2000, 12, 17)},
-        {"Enter", [&] { key(Qt::Key_Return); }, QDate(1999, 12, 17)},
+        {"Left into the day", [&] { key(Qt::Key_Left), key(Qt::Key_Left), key(Qt::Key_Left); }, 0},
+        {"Home", [&] { key(Qt::Key_Home); }, 0},
+        {"Shift+Tab", [&] { key(Qt::Key_Backtab); }, 0},
+        {"a click on the month", click, 0},
+        {"Up", [&] { key(Qt::Key_Up); }, 1},
+        {"Enter", [&] { key(Qt::Key_Return); }, 0},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.how);
+    const struct {
+        const char* typed;
+        const char* shown;  // before it is left
+        int year;
+    } years[] = {
+        {"99", "12/17/99", 1999}, {"29", "12/17/29", 2029}, {"05", "12/17/2005", 2005}, {"00", "12/17/2000", 2000}};
+    for (const auto& y : years)
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(y.typed) + " left by " + c.how);
+            picker->setDate(QDate(2026, 12, 17));
+            picker->setFocus();
+            picker->setSelectedSection(QDateTimeEdit::YearSection);
+            testsupport::TypeEachKey(picker, y.typed);
+            ASSERT_EQ(picker->text(), y.shown);
+            c.leave();
+            const QDate taken(y.year + c.yearsOn, 12, 17);
+            EXPECT_EQ(picker->date(), taken);
+            EXPECT_EQ(picker->text(), taken.toString("M/d/yyyy"));
+        }
+}
+
+// A year the picker cannot take (one or three digits, a lone 0) is refused with a message
+// whichever way the typing leaves its field, the year last (en_US) or first (fa_IR): the text
+// stays as typed with the picker focused, where Qt put the previous year back unseen as Tab
+// or the caret left the year, or stepped from it. A caret moved within the year says nothing.
+TEST(DateTimePicker, AYearItCannotTakeIsRefusedHoweverItsFieldIsLeft)
+{
+    platform::ScriptedDialogs dialogs;
+    for (const char* locale : {"en_US", "fa_IR", "ar_EG"}) {
+        const DefaultLocale shown(locale);
+        QWidget window;
+        auto* picker = new core::TDateTimePickerLabel(&window);
+        picker->SetDateKind(true);
+        auto* other = new QLineEdit(&window);  // where Tab would go out of the picker
+        window.show();
+        QApplication::setActiveWindow(&window);
+        picker->setDate(QDate(2026, 12, 17));
+        const bool yearFirst = picker->sectionAt(0) == QDateTimeEdit::YearSection;
+        const char* typed = "";
+        // A click at the end of the text away from the year, in another field, wherever the text's
+        // direction shows that end.
+        const auto clickAway = [picker, yearFirst] {
+            auto* text = picker->findChild<QLineEdit*>();
+            const int away = yearFirst ? int(text->text().size()) : 0;
+            int x = 0;
+            while (x < text->width() && text->cursorPositionAt(QPoint(x, text->height() / 2)) != away) ++x;
+            ASSERT_LT(x, text->width());
+            ClickText(picker, QPointF(x, text->height() / 2));
+        };
+        // The arrow that moves the caret back, the way the text runs.
+        const auto back = [picker] {
+            return picker->findChild<QLineEdit*>()->text().isRightToLeft() ? Qt::Key_Right : Qt::Key_Left;
+        };
+        const struct {
+            const char* how;
+            std::function<void()> leave;
+            bool refused;
+        } cases[] = {
+            {"Tab", [picker] { PressKey(picker, Qt::Key_Tab); }, true},
+            {"Shift+Tab", [picker] { PressKey(picker, Qt::Key_Backtab); }, true},
+            {"Up", [picker] { PressKey(picker, Qt::Key_Up); }, true},
+            {"Page Down", [picker] { PressKey(picker, Qt::Key_PageDown); }, true},
+            {"Ctrl+Right", [picker] { PressKey(picker, Qt::Key_Right, Qt::ControlModifier); }, true},
+            {"Home or End, away from the year",
+             [picker, yearFirst] { PressKey(picker, yearFirst ? Qt::Key_End : Qt::Key_Home); }, true},
+            {"the caret out of the year",  // from after the digits typed
+             [picker, yearFirst, back, &typed] {
+                 const int forward = back() == Qt::Key_Left ? Qt::Key_Right : Qt::Key_Left;
+                 const int steps = yearFirst ? 1 : int(std::strlen(typed)) + 1;
+                 for (int i = 0; i < steps; ++i) PressKey(picker, yearFirst ? forward : back());
+             },
+             true},
+            {"a click into another field", clickAway, true},
+            {"Enter, in a window without a default button", [picker] { PressKey(picker, Qt::Key_Return); }, true},
+            {"the caret within the year", [picker, back] { PressKey(picker, back()); }, false},
+        };
+        for (const char* year : {"9", "0", "199"})
+            for (const auto& c : cases) {
+                typed = year;
+                SCOPED_TRACE(std::string(locale) + ": " + typed + " left by " + c.how);
+                picker->setDate(QDate(2026, 12, 17));
+                picker->setFocus();
+                picker->setSelectedSection(QDateTimeEdit::YearSection);
+                testsupport::TypeEachKey(picker, typed);
+                const QString typedText = picker->text();
+                ASSERT_TRUE(typedText.contains(QString::fromLatin1(typed))) << typedText.toStdString();
+                dialogs.asked.clear();
+                c.leave();
+                EXPECT_EQ(dialogs.Texts(),
+                          c.refused ? std::vector<std::string>{"Not a valid date"} : std::vector<std::string>{});
+                EXPECT_EQ(picker->text(), typedText);
+                EXPECT_EQ(picker->date(), QDate(2026, 12, 17));
+                EXPECT_TRUE(picker->hasFocus());
+                EXPECT_FALSE(other->hasFocus());
+            }
+    }
+}
+
+// Enter in a picker presses the dialog's default button, as in every other box: with the text
+// taken when it is a date, and left as typed for the button's reader to refuse when not.
+TEST(DateTimePicker, EnterPressesTheDefaultButton)
+{
+    platform::ScriptedDialogs dialogs;
+    QDialog dialog;
+    auto* picker = new core::TDateTimePickerLabel(&dialog);
+    picker->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    picker->setDisplayFormat("M/d/yyyy");
+    auto* apply = new QPushButton(QStringLiteral("Apply"), &dialog);
+    apply->setDefault(true);
+    std::vector<std::optional<QDate>> read;  // what the button read at each press, none: refused
+    QObject::connect(apply, &QPushButton::clicked,
+                     [&] { read.push_back(picker->AcceptShownText() ? std::optional(picker->date()) : std::nullopt); });
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    for (const char* typed : {"05", "9"}) {
         picker->setDate(QDate(2026, 12, 17));
         picker->setFocus();
         picker->setSelectedSection(QDateTimeEdit::YearSection);
-        testsupport::TypeEachKey(picker, "99");
-        ASSERT_EQ(picker->text(), "12/17/99");
-        c.leave();
-        EXPECT_EQ(picker->date(), c.taken);
-        EXPECT_EQ(picker->text(), c.taken.toString("M/d/yyyy"));
+        testsupport::TypeEachKey(picker, typed);
+        PressKey(picker, Qt::Key_Return);
     }
+    EXPECT_EQ(read, (std::vector<std::optional<QDate>>{QDate(2005, 12, 17), std::nullopt}));
+    EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"Not a valid date"});  // the button's, once
+    EXPECT_EQ(picker->text(), "12/17/9");
 }
 
 namespace {
