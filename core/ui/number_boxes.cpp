@@ -46,8 +46,7 @@ bool IsNumberBox(const QObject& box)
 class TypedRuleValidator final : public QValidator {
 public:
     TypedRuleValidator(const QObject& box, QValidator* own, QLineEdit& edit) : QValidator(&edit), box_(box), own_(own)
-    {
-    }
+    {}
     const QValidator* Own() const { return own_; }
 
     State validate(QString& input, int& pos) const override

@@ -29,8 +29,8 @@ void MarkDecimalBox(QObject& box);
 // any script enters as its ASCII digit and a decimal sign as the program's (NumberCharOf,
 // TypedNumberText), whichever way it comes: typed, committed by an input method, pasted,
 // dropped or set. The box shows what its reader reads: a pasted "1,000" shows as "1.000",
-// not as a "1,000" read as 1. A whole-number box shows a decimal sign that did not come by
-// a key the same way, for its validator or its reader to refuse or to read as shown.
+// not as a "1,000" read as 1. A whole-number box takes a decimal sign the same way, for its
+// picture, its validator or its reader to drop, refuse or read as shown.
 class NumberBoxRule final : public QObject {
 public:
     NumberBoxRule();

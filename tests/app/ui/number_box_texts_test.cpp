@@ -99,8 +99,18 @@ QStringList Texts()
 {
     QLocale grouping = QLocale::system();
     grouping.setNumberOptions(QLocale::DefaultNumberOptions);
-    return {QStringLiteral("۱۲/۵"), QStringLiteral("9०"), QStringLiteral("۴۵٫۵"), "12.5", "12 km", "", ".", "-",
-            "1,000", "1.000,5", grouping.toString(1000), grouping.toString(1000.5, 'f', 1)};
+    return {QStringLiteral("۱۲/۵"),
+            QStringLiteral("9०"),
+            QStringLiteral("۴۵٫۵"),
+            "12.5",
+            "12 km",
+            "",
+            ".",
+            "-",
+            "1,000",
+            "1.000,5",
+            grouping.toString(1000),
+            grouping.toString(1000.5, 'f', 1)};
 }
 
 // What one box did with a text: refused (with the messages shown), or the value it stored.

@@ -279,14 +279,9 @@ TEST(DecimalSigns, TextEnteringOtherwiseThanByKeysShowsAsTheKeysWould)
     grouping.setNumberOptions(QLocale::DefaultNumberOptions);
     const QString persianDecimal = QStringLiteral("\u06F4\u06F5\u066B\u06F5");
     const QString arabicWhole = QStringLiteral("\u0661\u0662\u0665\u0660");
-    const QString texts[] = {"1,000",
-                             "1.000,5",
-                             "1,000.5",
-                             grouping.toString(1000000),
-                             grouping.toString(1000.5, 'f', 1),
-                             persianDecimal,
-                             arabicWhole,
-                             "12 km"};
+    const QString texts[] = {
+        "1,000",        "1.000,5",   "1,000.5", grouping.toString(1000000), grouping.toString(1000.5, 'f', 1),
+        persianDecimal, arabicWhole, "12 km"};
     for (const NumberBox& kind : kNumberBoxes) {
         for (const Entry& entry : kOtherEntries) {
             for (const QString& text : texts) {
