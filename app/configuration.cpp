@@ -423,7 +423,7 @@ bool Configuration::WriteSettings()
         int ignored = 0;
         if (box.blankAllowed && core::IsBlank(*box.text)) continue;
         if (!core::TryStrToInt(*box.text, ignored)) {
-            platform::ShowMessage(core::ResourceString(box.label) + ": " + core::ConversionError(*box.text).what());
+            platform::ShowMessage(core::NotAWholeNumberMessage(box.label, *box.text));
             return false;
         }
     }

@@ -329,6 +329,11 @@ std::string NotANumberMessage(const std::string& label, const std::string& text)
     return ResourceString(label) + ": " + ConversionError(text, ConversionError::Kind::FloatingPoint).what();
 }
 
+std::string NotAWholeNumberMessage(const std::string& label, const std::string& text)
+{
+    return ResourceString(label) + ": " + ConversionError(text, ConversionError::Kind::Integer).what();
+}
+
 double TextToFloat(const std::string& text)
 {
     double value = 0.0;

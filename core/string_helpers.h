@@ -76,6 +76,9 @@ bool TryTextToNumber(const std::string& text, double& value);
 // The message refusing a box's text that is no number, naming the box by its (translated)
 // label: "Distance: '12/5' is not a valid floating point value".
 std::string NotANumberMessage(const std::string& label, const std::string& text);
+// The same for a box that takes whole numbers only: "Proximity Distance: '1.5' is not a
+// valid integer value".
+std::string NotAWholeNumberMessage(const std::string& label, const std::string& text);
 // Strict integer conversion: optional leading blanks, sign, decimal digits or "$"/"0x"
 // hexadecimal; nothing may follow. False when the text is no integer or out of range.
 bool TryStrToInt(const std::string& text, int& value);

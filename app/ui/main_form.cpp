@@ -21,6 +21,7 @@
 #include "mapview/ui/pane_store_views.h"
 #include "mapview/ui/cursors.h"
 #include "core/ui/form_registry.h"
+#include "core/ui/number_boxes.h"
 #include "app/ui/gps_link.h"
 #include "app/ui/alarm_media.h"
 #include "app/ui/main_menu.h"
@@ -134,6 +135,7 @@ TfmMainForm::TfmMainForm(QWidget* parent) : QMainWindow(parent)
     ZoomCombo = new QComboBox(dpnPanel1);
     ZoomCombo->setObjectName("ZoomCombo");
     ZoomCombo->setEditable(true);
+    core::MarkDecimalBox(*ZoomCombo);  // its text is read as a percentage
     ZoomCombo->setMaxVisibleItems(19);
     for (const char* zoom : {"5", "10", "20", "25", "33", "50", "100", "125", "150", "200", "250", "300", "400", "500"})
         ZoomCombo->addItem(zoom);

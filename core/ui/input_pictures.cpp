@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include <cmath>
+
 namespace core {
 
 QChar ProgramDecimalSign() { return QLatin1Char(DecimalSeparatorChar); }
@@ -47,21 +49,36 @@ std::string TypedNumberString(const QString& text, bool decimals)
     return platform::FromQString(TypedNumberText(text, decimals));
 }
 
+bool IsDecimalPicture(const QString& picture)
+{
+    return picture == QLatin1String("numeric") || picture == QLatin1String("posfloat") ||
+           picture == QLatin1String("posfloatspace");
+}
+
+bool IsNumberPicture(const QString& picture)
+{
+    return IsDecimalPicture(picture) || picture == QLatin1String("integer") || picture == QLatin1String("posint");
+}
+
 QString PictureBoxText(const QString& picture, const QString& text)
 {
-    if (picture == QLatin1String("numeric") || picture == QLatin1String("posfloat") ||
-        picture == QLatin1String("posfloatspace"))
-        return TypedNumberText(text, true);
-    if (picture == QLatin1String("integer") || picture == QLatin1String("posint")) return TypedNumberText(text, false);
-    return text;
+    return IsNumberPicture(picture) ? TypedNumberText(text, IsDecimalPicture(picture)) : text;
 }
 
 bool ReadNumberBox(const QString& text, const std::string& label, double& value, bool decimals)
 {
     const std::string read = TypedNumberString(text, decimals);
-    if (TryTextToNumber(read, value)) return true;
-    platform::ShowMessage(NotANumberMessage(label, read));
-    return false;
+    double number = 0;
+    if (!TryTextToNumber(read, number)) {
+        platform::ShowMessage(NotANumberMessage(label, read));
+        return false;
+    }
+    if (!decimals && number != std::trunc(number)) {
+        platform::ShowMessage(NotAWholeNumberMessage(label, read));
+        return false;
+    }
+    value = number;
+    return true;
 }
 
 QString FilterPictureChar(const QString& picture, char32_t typed, QChar localeSign, bool allPictures)

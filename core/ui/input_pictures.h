@@ -1,7 +1,8 @@
 // The input pictures of the program's edit boxes ("posint", "numeric", "uppercase" ...):
 // which typed characters pass and how, and Enter moving on to the next field. Only typed
-// characters are filtered; pasted or committed text is shown as it came, and its reader
-// takes it through the same character rule as typed keys (TypedNumberText).
+// characters are filtered; text pasted, dropped or committed into a number box is rewritten
+// as it enters through the same character rule as typed keys (TypedNumberText, applied by
+// core::NumberBoxRule), so that the box shows what its reader reads.
 #pragma once
 
 #include <QChar>
@@ -35,12 +36,17 @@ QChar NumberCharOf(char32_t typed, QChar localeSign, bool decimals);
 QString TypedNumberText(const QString& text, bool decimals);
 // TypedNumberText as engine text (the program's code page), for a reader beneath the window.
 std::string TypedNumberString(const QString& text, bool decimals = true);
+// The pictures of number boxes: "numeric", "posfloat" and "posfloatspace" take decimals,
+// "integer" and "posint" whole numbers.
+bool IsNumberPicture(const QString& picture);
+bool IsDecimalPicture(const QString& picture);
 // A picture box's whole text as its reader takes it: TypedNumberText for the number
 // pictures (decimals where the picture takes them), as it is for the others.
 QString PictureBoxText(const QString& picture, const QString& text);
 // The value a number box shows, read by TryTextToNumber from TypedNumberText: false, with a
 // message naming the box by its label (NotANumberMessage), when the text is blank, holds no
-// number or holds anything after it.
+// number or holds anything after it; where the box takes no decimals (decimals false), also
+// when the number is not whole (NotAWholeNumberMessage), rather than store another number.
 bool ReadNumberBox(const QString& text, const std::string& label, double& value, bool decimals = true);
 
 // What a picture does with one typed character: the text to enter, empty when it is

@@ -24,11 +24,13 @@ void MarkDecimalBox(QObject& box);
 
 // Installed on the application by the program's application object for as long as it
 // lives: every spin box (dates and times aside) and every line edit's number validator
-// takes ProgramNumberLocale when the box is first polished; a digit of any script typed
-// into such a box or a box marked as a decimal box enters as its ASCII digit, and a decimal
-// sign typed into a decimal spin box, a line edit with a QDoubleValidator or a box marked
-// as a decimal box as the program's (NumberCharOf); text an input method commits there
-// enters the same way.
+// takes ProgramNumberLocale when the box is first polished. Into a number box (such a spin
+// box or line edit, a box with a number picture, a box marked as a decimal box) a digit of
+// any script enters as its ASCII digit and a decimal sign as the program's (NumberCharOf,
+// TypedNumberText), whichever way it comes: typed, committed by an input method, pasted,
+// dropped or set. The box shows what its reader reads: a pasted "1,000" shows as "1.000",
+// not as a "1,000" read as 1. A whole-number box takes a decimal sign the same way, for its
+// picture, its validator or its reader to drop, refuse or read as shown.
 class NumberBoxRule final : public QObject {
 public:
     NumberBoxRule();

@@ -1,8 +1,9 @@
 // Through the main window: whatever way a text comes into a number box (typed key by key,
-// pasted, committed by an input method), the value stored is the number the box shows, read
-// with any script's digits and any typed decimal sign, or the box refuses it with a message
-// naming it and keeps the value before. A Persian "۱۲/۵" ("/" typed for the decimal sign) is
-// refused, not read as 12; a pasted "9०" is 90, not 9.
+// pasted, dropped, committed by an input method), the box shows the number its reader reads
+// and the value stored is that number, or the box refuses it with a message naming it and
+// keeps the value before. A Persian "۱۲/۵" ("/" typed for the decimal sign) is refused, not
+// read as 12; a pasted "9०" is 90, not 9; a pasted "1,000" shows as the "1.000" it is read
+// as, not as a "1,000" stored as 1.
 #include "core/command_registry.h"
 #include "core/ui/labelled_controls.h"
 #include "core/globals.h"
@@ -25,10 +26,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -42,26 +45,17 @@
 
 namespace {
 
-// The number a box shows, from Unicode's definition: a decimal digit of any script is its
-// value, a point, a comma, U+066B or the locale's sign is the decimal sign; nothing else may
-// stand beside the number. None when the text is no number.
+// The number a box shows, as the program writes numbers: ASCII digits, the point, a minus
+// sign; nothing else may stand beside the number. None when the text is no number, or is
+// not in that form: a box showing a comma, another script's digits or U+066B would show
+// something else than its reader reads.
 std::optional<double> ShownNumber(const QString& shown)
 {
-    const QString localeSign = QLocale::system().decimalPoint();
-    std::string ascii;
-    for (char32_t c : shown.trimmed().toUcs4()) {
-        if (QChar::category(c) == QChar::Number_DecimalDigit)
-            ascii += char('0' + QChar::digitValue(c));
-        else if (c == u'.' || c == u',' || c == 0x066B || QString::fromUcs4(&c, 1) == localeSign)
-            ascii += '.';
-        else if (c == u'-')
-            ascii += '-';
-        else
-            return std::nullopt;
-    }
+    const std::string ascii = shown.trimmed().toStdString();
+    if (ascii.empty() || ascii.find_first_not_of("0123456789.-") != std::string::npos) return std::nullopt;
     double value = 0;
     const auto [end, error] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
-    if (ascii.empty() || error != std::errc() || end != ascii.data() + ascii.size()) return std::nullopt;
+    if (error != std::errc() || end != ascii.data() + ascii.size()) return std::nullopt;
     return value;
 }
 
@@ -78,6 +72,17 @@ const Entry kEntries[] = {
          QApplication::clipboard()->setText(text);
          box->paste();
      }},
+    {"dropped",
+     [](QLineEdit* box, const QString& text) {
+         box->clear();
+         QMimeData data;
+         data.setText(text);
+         // As a drag ends over the box: it enters, then drops.
+         QDragEnterEvent enter(QPoint(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+         QDropEvent drop(QPointF(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+         QApplication::sendEvent(box, &enter);
+         QApplication::sendEvent(box, &drop);
+     }},
     {"committed",
      [](QLineEdit* box, const QString& text) {
          box->clear();
@@ -88,10 +93,25 @@ const Entry kEntries[] = {
 };
 
 // Digits of Extended Arabic-Indic (Persian) and Devanagari keyboards, the Arabic decimal
-// separator, the "/" Persian writers use for it, text after the number, no number at all.
-const QString kTexts[] = {
-    QStringLiteral("۱۲/۵"), QStringLiteral("9०"), QStringLiteral("۴۵٫۵"), "12.5", "12 km", "", ".", "-",
-};
+// separator, the "/" Persian writers use for it, text after the number, no number at all;
+// a thousand with digit groups as en_US and de_DE write it, and as the run's locale does.
+QStringList Texts()
+{
+    QLocale grouping = QLocale::system();
+    grouping.setNumberOptions(QLocale::DefaultNumberOptions);
+    return {QStringLiteral("۱۲/۵"),
+            QStringLiteral("9०"),
+            QStringLiteral("۴۵٫۵"),
+            "12.5",
+            "12 km",
+            "",
+            ".",
+            "-",
+            "1,000",
+            "1.000,5",
+            grouping.toString(1000),
+            grouping.toString(1000.5, 'f', 1)};
+}
 
 // What one box did with a text: refused (with the messages shown), or the value it stored.
 struct Outcome {
@@ -103,12 +123,12 @@ class NumberBoxTexts : public testsupport::DemoMapTest {
 protected:
     // Each text in each way into the box: the value stored is the one shown, or the box
     // refuses with a message naming it and keeps `before`. blank: what an emptied box
-    // stores; none when it is refused.
+    // stores; none when it is refused. whole: the box takes whole numbers only.
     void Check(const char* label, const std::function<Outcome(const std::function<QString(QLineEdit*)>&)>& run,
-               double before, std::optional<double> blank, double tolerance)
+               double before, std::optional<double> blank, double tolerance, bool whole = false)
     {
         for (const Entry& entry : kEntries) {
-            for (const QString& text : kTexts) {
+            for (const QString& text : Texts()) {
                 SCOPED_TRACE(std::string(label) + ", " + entry.name + " '" + text.toStdString() + "'");
                 QString shown;
                 dialogs.asked.clear();
@@ -116,7 +136,8 @@ protected:
                     entry.enter(box, text);
                     return shown = box->text();
                 });
-                const std::optional<double> expected = shown.trimmed().isEmpty() ? blank : ShownNumber(shown);
+                std::optional<double> expected = shown.trimmed().isEmpty() ? blank : ShownNumber(shown);
+                if (whole && expected && *expected != std::trunc(*expected)) expected.reset();
                 if (expected) {
                     EXPECT_FALSE(outcome.refused) << "refused '" << shown.toStdString() << "'";
                     EXPECT_NEAR(outcome.stored, *expected, tolerance) << "shown '" << shown.toStdString() << "'";
@@ -136,6 +157,29 @@ protected:
         for (int n = 1; n <= data::WaypointSlots; ++n)
             if (data::IsUsedSlot(data::WaypointTable[n])) return n;
         return 0;
+    }
+
+    // The waypoint's properties opened from the waypoint list, the box filled and Save
+    // pressed: true when the window closed, having saved.
+    bool SaveWaypointProperties(int slot, const char* boxName, const std::function<QString(QLineEdit*)>& fill)
+    {
+        bool closed = false;
+        OnNext<windows::TfmWpView>([&](windows::TfmWpView& list) {
+            QTreeWidget* view = list.ui->WpView;
+            for (int i = 0; i < view->topLevelItemCount(); ++i)
+                if (view->topLevelItem(i)->text(0).toInt() == slot) {
+                    OnNext<windows::TfmWpProperties>([&](windows::TfmWpProperties& properties) {
+                        fill(properties.findChild<QLineEdit*>(boxName));
+                        properties.findChild<QPushButton*>("bSave")->click();
+                        closed = !properties.isVisible();
+                        if (!closed) properties.reject();
+                    });
+                    list.ShowWaypointProperties(*view->topLevelItem(i));
+                }
+            list.close();
+        });
+        EXPECT_TRUE(core::RunCommand("WaypointList1Click"));
+        return closed;
     }
 };
 
@@ -212,26 +256,28 @@ TEST_F(NumberBoxTexts, WaypointAltitudeIsTheShownNumberOrRefused)
         "Altitude",
         [&](const std::function<QString(QLineEdit*)>& fill) {
             data::WaypointTable[slot].Altitude = 100.0f;
-            bool closed = false;
-            OnNext<windows::TfmWpView>([&](windows::TfmWpView& list) {
-                QTreeWidget* view = list.ui->WpView;
-                for (int i = 0; i < view->topLevelItemCount(); ++i)
-                    if (view->topLevelItem(i)->text(0).toInt() == slot) {
-                        OnNext<windows::TfmWpProperties>([&](windows::TfmWpProperties& properties) {
-                            fill(properties.findChild<QLineEdit*>("cAltitude"));
-                            properties.findChild<QPushButton*>("bSave")->click();
-                            closed = !properties.isVisible();
-                            if (!closed) properties.reject();
-                        });
-                        list.ShowWaypointProperties(*view->topLevelItem(i));
-                    }
-                list.close();
-            });
-            EXPECT_TRUE(core::RunCommand("WaypointList1Click"));
+            const bool closed = SaveWaypointProperties(slot, "cAltitude", fill);
             const float altitude = data::WaypointTable[slot].Altitude;
             return Outcome{!closed, altitude == core::NoAltitude ? -1.0 : double(altitude)};
         },
         100, -1.0, 1e-3);
+}
+
+// Waypoint Properties' proximity distance (a box of the "posint" picture), in whole metres:
+// a pasted "1,000" is the 1 its box shows, a pasted "12.5" is refused rather than stored as
+// 13; an emptied box is no proximity.
+TEST_F(NumberBoxTexts, WaypointProximityIsTheShownWholeNumberOrRefused)
+{
+    const int slot = FirstWaypoint();
+    ASSERT_GT(slot, 0) << "the demo map has no waypoint";
+    Check(
+        "Proximity Distance",
+        [&](const std::function<QString(QLineEdit*)>& fill) {
+            data::WaypointTable[slot].ProximityDistance = 300;
+            const bool closed = SaveWaypointProperties(slot, "ProximityDistanceTxt", fill);
+            return Outcome{!closed, double(data::WaypointTable[slot].ProximityDistance)};
+        },
+        300, 0.0, 0, true);
 }
 
 // The calibration's Datum Shift: an emptied shift box is no shift; a text that is no number

@@ -9,15 +9,23 @@
 #include "platform/ui/qt_text.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDoubleSpinBox>
 #include <QDoubleValidator>
+#include <QDropEvent>
+#include <QInputMethodEvent>
 #include <QIntValidator>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMimeData>
 #include <QSpinBox>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -72,13 +80,6 @@ TEST(DecimalSigns, EveryNumberPictureGivesItsReadersTheTypedNumber)
     combo.SetPicture("numeric");
     TypeKeys(&combo, "1,5");
     EXPECT_EQ(combo.currentText(), "1.5");
-    // Pasted text is left as it came: "1,500" may hold a digit group, and the strict reader
-    // refuses it rather than read another number.
-    edit.SetPicture("numeric");
-    edit.clear();
-    edit.insert("1,500");
-    double value = 0;
-    EXPECT_FALSE(core::TryStrToFloat(S(edit.text()), value));
 }
 
 TEST(DecimalSigns, SpinBoxesAndValidatedEditsShowAndTakeTheProgramsForm)
@@ -128,4 +129,198 @@ TEST(DecimalSigns, SpinBoxesAndValidatedEditsShowAndTakeTheProgramsForm)
     QDateTimeEdit date;
     date.ensurePolished();
     EXPECT_EQ(date.locale(), QLocale());
+}
+
+namespace {
+
+// A text as a number box shows it once it came in, from Unicode's definition of a decimal
+// digit and the signs users type for the decimal point: each digit of any script as its
+// ASCII digit, a point, comma, U+066B or the locale's sign as the program's point, anything
+// else as it came (for the reader to refuse).
+QString InTheProgramsForm(const QString& text)
+{
+    const QString localeSign = QLocale::system().decimalPoint();
+    QString shown;
+    for (char32_t c : text.toUcs4()) {
+        const QString one = QString::fromUcs4(&c, 1);
+        if (QChar::category(c) == QChar::Number_DecimalDigit)
+            shown += QChar(u'0' + QChar::digitValue(c));
+        else if (c == u'.' || c == u',' || c == 0x066B || one == localeSign)
+            shown += u'.';
+        else
+            shown += one;
+    }
+    return shown;
+}
+
+// The ways a text comes into a box otherwise than key by key; each empties the box first.
+struct Entry {
+    const char* name;
+    std::function<void(QWidget&, QLineEdit&, const QString&)> enter;  // the box and its editor
+};
+const Entry kOtherEntries[] = {
+    {"pasted",
+     [](QWidget& box, QLineEdit& editor, const QString& text) {
+         editor.clear();
+         QApplication::clipboard()->setText(text);
+         QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+         QApplication::sendEvent(&box, &paste);
+     }},
+    {"dropped",
+     [](QWidget&, QLineEdit& editor, const QString& text) {
+         editor.clear();
+         QMimeData data;
+         data.setText(text);
+         // As a drag ends over the box: it enters, then drops.
+         QDragEnterEvent enter(QPoint(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+         QDropEvent drop(QPointF(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+         QApplication::sendEvent(&editor, &enter);
+         QApplication::sendEvent(&editor, &drop);
+     }},
+    {"committed",
+     [](QWidget& box, QLineEdit& editor, const QString& text) {
+         editor.clear();
+         QInputMethodEvent commit;
+         commit.setCommitString(text);
+         QApplication::sendEvent(&box, &commit);
+     }},
+};
+
+// One of each kind of number box, shown (Qt hands a drop to a shown box only), with room
+// for any text.
+struct NumberBox {
+    const char* name;
+    bool validated;  // Qt's own validator may refuse a text whole
+    std::function<std::unique_ptr<QWidget>()> make;
+};
+
+QLineEdit& EditorOf(QWidget& box)
+{
+    if (auto* edit = qobject_cast<QLineEdit*>(&box)) return *edit;
+    return *box.findChild<QLineEdit*>();
+}
+
+template <typename Box>
+std::unique_ptr<QWidget> Shown(std::unique_ptr<Box> box)
+{
+    box->show();
+    EditorOf(*box).setMaxLength(30);
+    return box;
+}
+
+std::unique_ptr<QWidget> PictureBox(const char* picture)
+{
+    auto edit = std::make_unique<core::TdpnLEdit>();
+    edit->SetPicture(picture);
+    return Shown(std::move(edit));
+}
+
+const NumberBox kNumberBoxes[] = {
+    {"decimal box", false,
+     [] {
+         auto edit = std::make_unique<QLineEdit>();
+         core::MarkDecimalBox(*edit);
+         return Shown(std::move(edit));
+     }},
+    {"decimal list", false,
+     [] {
+         auto combo = std::make_unique<QComboBox>();
+         combo->setEditable(true);
+         core::MarkDecimalBox(*combo);
+         return Shown(std::move(combo));
+     }},
+    {"numeric picture", false, [] { return PictureBox("numeric"); }},
+    {"posfloatspace picture", false, [] { return PictureBox("posfloatspace"); }},
+    {"posint picture", false, [] { return PictureBox("posint"); }},
+    {"numeric picture list", false,
+     [] {
+         auto combo = std::make_unique<core::TDpnComboBox>();
+         combo->setEditable(true);
+         combo->SetPicture("numeric");
+         return Shown(std::move(combo));
+     }},
+    {"decimal validator", true,
+     [] {
+         auto edit = std::make_unique<QLineEdit>();
+         edit->setValidator(new QDoubleValidator(edit.get()));
+         return Shown(std::move(edit));
+     }},
+    {"whole validator", true,
+     [] {
+         auto edit = std::make_unique<QLineEdit>();
+         edit->setValidator(new QIntValidator(0, 1000000, edit.get()));
+         return Shown(std::move(edit));
+     }},
+    {"decimal spin box", true,
+     [] {
+         auto spin = std::make_unique<QDoubleSpinBox>();
+         spin->setRange(0, 1000000);
+         return Shown(std::move(spin));
+     }},
+    {"whole spin box", true,
+     [] {
+         auto spin = std::make_unique<QSpinBox>();
+         spin->setRange(0, 1000000);
+         return Shown(std::move(spin));
+     }},
+};
+
+}  // namespace
+
+// Pasted, dropped or committed, a text enters every kind of number box as its keys
+// typed one by one would: the box shows the number its reader reads. A pasted "1,000" shows
+// as "1.000", the one it is read as, not as a "1,000" read as 1; a German "1.000,5" shows as
+// "1.000.5", which its reader refuses. A box that validates shows such a text so or refuses
+// it whole, and takes a number that is one in the program's form ("۴۵٫۵", "١٢٥٠").
+TEST(DecimalSigns, TextEnteringOtherwiseThanByKeysShowsAsTheKeysWould)
+{
+    SCOPED_TRACE("system locale " + QLocale::system().name().toStdString());
+    QLocale grouping = QLocale::system();
+    grouping.setNumberOptions(QLocale::DefaultNumberOptions);
+    const QString persianDecimal = QStringLiteral("\u06F4\u06F5\u066B\u06F5");
+    const QString arabicWhole = QStringLiteral("\u0661\u0662\u0665\u0660");
+    const QString texts[] = {
+        "1,000",        "1.000,5",   "1,000.5", grouping.toString(1000000), grouping.toString(1000.5, 'f', 1),
+        persianDecimal, arabicWhole, "12 km"};
+    for (const NumberBox& kind : kNumberBoxes) {
+        for (const Entry& entry : kOtherEntries) {
+            for (const QString& text : texts) {
+                SCOPED_TRACE(std::string(kind.name) + ", " + entry.name + " '" + S(text) + "'");
+                const std::unique_ptr<QWidget> box = kind.make();
+                QLineEdit& editor = EditorOf(*box);
+                if (entry.name == std::string("dropped") && !editor.acceptDrops()) continue;
+                entry.enter(*box, editor, text);
+                const QString expected = InTheProgramsForm(text);
+                if (!kind.validated) {
+                    EXPECT_EQ(editor.text(), expected);
+                    continue;
+                }
+                // A validating box shows the text in the program's form or refuses it whole.
+                if (editor.text() != expected) {
+                    EXPECT_EQ(editor.text(), "") << "set as it came";
+                }
+                const bool takesDecimals = std::string(kind.name).find("decimal") == 0;
+                if (text == arabicWhole || (text == persianDecimal && takesDecimals)) {
+                    EXPECT_EQ(editor.text(), expected);
+                }
+            }
+        }
+    }
+}
+
+// A picture box takes the number rule while its picture is a number picture: a zone box that
+// takes letters for one grid keeps a pasted text as it came, and rewrites it once it takes a
+// number.
+TEST(DecimalSigns, APictureBoxRewritesEnteredTextWhileItsPictureIsANumberPicture)
+{
+    core::TdpnLEdit zone;
+    zone.SetPicture("uppercase");
+    zone.show();
+    QApplication::clipboard()->setText(QStringLiteral("3,\u0665"));
+    zone.paste();
+    EXPECT_EQ(zone.text(), QStringLiteral("3,\u0665"));
+    zone.SetPicture("posint");
+    zone.clear();
+    zone.paste();
+    EXPECT_EQ(zone.text(), "3.5");
 }
