@@ -58,7 +58,7 @@ std::set<std::string> Held(const fs::path& destination)
 {
     std::set<std::string> held;
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(destination)) {
-        const std::string below = fs::relative(entry.path(), destination).string();
+        const std::string below = entry.path().lexically_relative(destination).string();
         held.insert(entry.is_directory() && !entry.is_symlink() ? below + "/" : below);
     }
     return held;
@@ -76,7 +76,7 @@ TEST_F(FolderImportsOverLinks, EachImportTakesEveryFileOnceAndNamesTheLinksItPas
     };
     const Import imports[] = {
         {"map folder", ".map", MapFile, "TrovimappermapFilesfromCD1",
-         [this](const fs::path& source, const fs::path& destination) {
+         [](const fs::path& source, const fs::path& destination) {
              OnNext<mapmaking::TfmImportKivMaps>([=](mapmaking::TfmImportKivMaps& window) {
                  window.SrcMapPath->SetText(source.string());
                  window.DestMapPath->SetText(destination.string());
@@ -86,7 +86,7 @@ TEST_F(FolderImportsOverLinks, EachImportTakesEveryFileOnceAndNamesTheLinksItPas
          },
          "4 maps were imported successfully"},
         {"map set", ".cal", CalFile, "QuoVadisNavigatorMaps1",
-         [this](const fs::path& source, const fs::path& destination) {
+         [](const fs::path& source, const fs::path& destination) {
              OnNext<mapmaking::TfmMapSetImport>([=](mapmaking::TfmMapSetImport& window) {
                  window.QVpath->SetText(source.string());
                  window.MapPath->SetText(destination.string());
@@ -96,7 +96,7 @@ TEST_F(FolderImportsOverLinks, EachImportTakesEveryFileOnceAndNamesTheLinksItPas
          },
          "4 Maps were Imported successfully"},
         {"image folder", ".jpg", Sheet, "AllDRGMapsfromCD1",
-         [this](const fs::path& source, const fs::path& destination) {
+         [](const fs::path& source, const fs::path& destination) {
              OnNext<mapmaking::TfmImportDRG>([=](mapmaking::TfmImportDRG& window) {
                  window.DRGpath->SetText(source.string());
                  window.MapPath->SetText(destination.string());
@@ -117,7 +117,7 @@ TEST_F(FolderImportsOverLinks, EachImportTakesEveryFileOnceAndNamesTheLinksItPas
             form->Item(import.menuItem)->trigger();
 
             std::string told = std::string(import.count) + "\r\n\r\nThese links were passed over:";
-            for (const char* link : {"again", "loop", "up", "north/beside", "north/top"})
+            for (const char* link : {"again", "loop", "north/beside", "north/top", "up"})
                 told += "\r\n" + testsupport::ShownInMessage((tree.root / link).string());
             EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{told});
             EXPECT_EQ(Held(destination), (std::set<std::string>{"north/", "north/north.map", "root.map", "shared/",
@@ -141,7 +141,7 @@ TEST_F(FolderImportsOverLinks, TheMapFolderImportPointsEachCopyAtTheImageBesideI
     });
     form->Item("TrovimappermapFilesfromCD1")->trigger();
     for (const fs::path& map : tree.files) {
-        std::ifstream copy(base / "maps" / fs::relative(map, tree.root), std::ios::binary);
+        std::ifstream copy(base / "maps" / map.lexically_relative(tree.root), std::ios::binary);
         std::string line;
         for (int n = 0; n < 3; ++n) std::getline(copy, line);
         EXPECT_EQ(line, fs::path(map).replace_extension(".jpg").string() + "\r");

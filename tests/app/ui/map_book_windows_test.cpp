@@ -11,6 +11,7 @@
 #include "core/settings_store.h"
 #include "data/map_opening.h"
 #include "data/map_pixel.h"
+#include "data/object_stores.h"
 #include "data/object_tables.h"
 #include "data/track_store.h"
 #include "mapmaking/ui/qmb_find_window.h"
