@@ -55,12 +55,16 @@ TEST(FolderWalk, ATreeWithLinksBackIntoItselfIsWalkedOnceAndTheLinksAreNamed)
     Seen seen;
     const platform::FolderWalkReport report = WalkCollecting(tree.root.string(), seen);
     EXPECT_EQ(seen.folders, (std::vector<std::string>{"", "north/", "south/", "shared/"}));
-    std::vector<std::string> expected;
-    for (const fs::path& file : tree.files) expected.push_back(file.string());
-    EXPECT_EQ(seen.files, expected);
+    // In name order, a sub-folder where its name comes ("north" before "root.map"), the
+    // links after the tree, in the order the walk met them.
     const std::string root = tree.root.string();
-    EXPECT_EQ(report.passedOver, (std::vector<std::string>{root + "/again", root + "/loop", root + "/up",
-                                                           root + "/north/beside", root + "/north/top"}));
+    EXPECT_EQ(seen.files, (std::vector<std::string>{root + "/north/north.map", root + "/root.map",
+                                                    root + "/south/south.map", root + "/shared/shared.map"}));
+    std::set<std::string> files;
+    for (const fs::path& file : tree.files) files.insert(file.string());
+    EXPECT_EQ(std::set<std::string>(seen.files.begin(), seen.files.end()), files);
+    EXPECT_EQ(report.passedOver, (std::vector<std::string>{root + "/again", root + "/loop", root + "/north/beside",
+                                                           root + "/north/top", root + "/up"}));
     EXPECT_TRUE(report.unread.empty());
     EXPECT_FALSE(report.stopped);
 }
