@@ -8,6 +8,7 @@
 #include "images/image_error.h"
 #include "platform/cp1252.h"
 #include "platform/dialogs.h"
+#include "platform/folder_walk.h"
 #include "platform/library_loader.h"
 #include "platform/state_reset.h"
 
@@ -124,11 +125,12 @@ void LoadImagePlugins(const std::string& folder)
 {
     std::array<TImportPlugin, 10>& plugins = LoadedImageState().importPlugins;
     plugins = {};
-    std::error_code error;
+    std::vector<platform::FolderEntry> entries;
+    platform::ListFolder(folder, entries);
     std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
-        if (entry.is_regular_file(error) && core::UpperCaseText(entry.path().extension().string()) == ".IMP")
-            files.push_back(entry.path());
+    for (const platform::FolderEntry& entry : entries)
+        if (entry.regular && core::UpperCaseText(std::filesystem::path(entry.name).extension().string()) == ".IMP")
+            files.push_back(platform::PathInFolder(folder, entry.name));
     std::size_t slot = 0;
     for (const auto& path : files) {
         if (slot >= plugins.size())

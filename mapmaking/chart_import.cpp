@@ -25,6 +25,7 @@
 #include "data/save_prompts.h"
 #include "platform/cp1252.h"
 #include "platform/dialogs.h"
+#include "platform/folder_walk.h"
 #include "platform/state_reset.h"
 
 namespace mapmaking {
@@ -348,29 +349,37 @@ FolderImportCounts ImportChartFolder(const std::string& chartFolderIn, const std
     const std::string mapFolder = NormaliseFolder(mapFolderIn);
     std::error_code error;
     if (!mapFolder.empty()) std::filesystem::create_directories(mapFolder, error);
+    // The charts of the folder itself, in name order: first every ".KAP", then every ".NOS".
     std::vector<std::string> charts[2];
-    std::vector<std::string> unread;
-    for (const auto& entry : ImportFolderEntries(chartFolder.empty() ? "/" : chartFolder, unread)) {
-        if (entry.is_directory(error)) continue;
-        const std::string name = entry.path().filename().string();
-        const std::string extension = core::UpperCaseText(entry.path().extension().string());
-        if (extension == ".KAP") charts[0].push_back(name);
-        if (extension == ".NOS") charts[1].push_back(name);
-    }
-    for (auto& list : charts) {
-        std::sort(list.begin(), list.end());
-        for (const std::string& name : list) {
-            const std::string full = chartFolder + "/" + name;
-            if (TestNavigationChart(full) == 1) continue;
-            int result = ChartUnreadable;
-            try {
-                result = ImportChartToMap(full, mapFolder, false, shiftDatumIndex);
-            } catch (const data::FileWriteError&) {
-                throw;  // the map folder cannot take files: the run ends
-            } catch (const std::exception&) {
-                // A chart that fails inside the import is not imported; the run goes on.
+    platform::FolderWalkOptions options;
+    options.subFolders = false;
+    options.skipHidden = false;
+    platform::FolderVisitor visitor;
+    visitor.entry = [&charts](const platform::WalkedFolder&, const platform::FolderEntry& entry) {
+        if (entry.folder) return true;
+        const std::string extension = core::UpperCaseText(std::filesystem::path(entry.name).extension().string());
+        if (extension == ".KAP") charts[0].push_back(entry.name);
+        if (extension == ".NOS") charts[1].push_back(entry.name);
+        return true;
+    };
+    const platform::FolderWalkReport report =
+        platform::WalkFolders(chartFolder.empty() ? "/" : chartFolder, options, visitor);
+    // A cancelled listing imports nothing.
+    if (!report.stopped) {
+        for (const auto& list : charts) {
+            for (const std::string& name : list) {
+                const std::string full = chartFolder + "/" + name;
+                if (TestNavigationChart(full) == 1) continue;
+                int result = ChartUnreadable;
+                try {
+                    result = ImportChartToMap(full, mapFolder, false, shiftDatumIndex);
+                } catch (const data::FileWriteError&) {
+                    throw;  // the map folder cannot take files: the run ends
+                } catch (const std::exception&) {
+                    // A chart that fails inside the import is not imported; the run goes on.
+                }
+                ++(result == ChartImported ? counts.imported : counts.notImported);
             }
-            ++(result == ChartImported ? counts.imported : counts.notImported);
         }
     }
     std::string text =
@@ -378,7 +387,7 @@ FolderImportCounts ImportChartFolder(const std::string& chartFolderIn, const std
     if (counts.imported == 0 && counts.notImported > 0)
         text += "\r\n" + std::to_string(counts.notImported) + " " +
                 core::ResourceString("Charts were NOT Imported successfully");
-    platform::MessageDlg(WithUnreadFolders(text, unread), platform::MsgDlgType::Information, platform::mbOK);
+    platform::MessageDlg(WithWalkReport(text, report), platform::MsgDlgType::Information, platform::mbOK);
     return counts;
 }
 

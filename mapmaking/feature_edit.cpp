@@ -18,6 +18,7 @@
 #include "platform/ascii.h"
 #include "platform/cp1252.h"
 #include "platform/dialogs.h"
+#include "platform/folder_walk.h"
 #include "platform/program_folder.h"
 
 #include <algorithm>
@@ -214,14 +215,13 @@ std::vector<std::string> MatchingLibraries(const std::string& folder, const std:
                                            const std::string& suffix)
 {
     std::vector<std::string> names;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        const std::string name = entry.path().filename().string();
-        const std::string upper = core::UpperCaseText(name);
+    std::vector<platform::FolderEntry> entries;
+    platform::ListFolder(folder, entries);
+    for (const platform::FolderEntry& entry : entries) {
+        const std::string upper = core::UpperCaseText(entry.name);
         if (upper.size() >= prefix.size() + suffix.size() && upper.starts_with(prefix) && upper.ends_with(suffix))
-            names.push_back(name);
+            names.push_back(entry.name);
     }
-    std::sort(names.begin(), names.end());
     return names;
 }
 

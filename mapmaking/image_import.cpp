@@ -34,6 +34,7 @@
 #include "platform/ascii.h"
 #include "platform/cp1252.h"
 #include "platform/dialogs.h"
+#include "platform/folder_walk.h"
 
 namespace mapmaking {
 
@@ -162,13 +163,14 @@ struct ImageImport {
 };
 
 // The entry of the folder named like name without regard to case; empty when none.
-std::string FindEntryNoCase(const std::filesystem::path& folder, const std::string& name, bool wantFolder)
+std::string FindEntryNoCase(const std::string& folder, const std::string& name, bool wantFolder)
 {
-    std::error_code error;
     const std::string wanted = core::UpperCaseText(name);
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
-        if (entry.is_directory(error) == wantFolder && core::UpperCaseText(entry.path().filename().string()) == wanted)
-            return entry.path().string();
+    std::vector<platform::FolderEntry> entries;
+    platform::ListFolder(folder, entries);
+    for (const platform::FolderEntry& entry : entries)
+        if (entry.folder == wantFolder && core::UpperCaseText(entry.name) == wanted)
+            return platform::PathInFolder(folder, entry.name);
     return {};
 }
 
@@ -177,7 +179,7 @@ std::string MetadataOnVolume(const std::string& image, const std::string& name)
 {
     const std::filesystem::path root = VolumeRoot(image);
     if (root.empty()) return {};
-    const std::string folder = FindEntryNoCase(root, "METADATA", true);
+    const std::string folder = FindEntryNoCase(root.string(), "METADATA", true);
     return folder.empty() ? std::string() : FindEntryNoCase(folder, name, false);
 }
 
@@ -563,37 +565,44 @@ bool IsImportedImageName(const std::string& name)
     return false;
 }
 
-// The recursive walk of a folder import: sub is the path below both roots ("" or
-// ending in "/"). Returns false when the user cancelled the import defaults window.
+// The walk of a folder import: each image becomes a map in the map folder's sub-folder
+// that mirrors the image's.
 struct FolderWalk {
     std::string imageFolder, mapFolder;
     bool useGeoTiff = true;
     FolderImportCounts counts;
-    std::vector<std::string> unread;  // the folders that could not be listed
 
-    bool Scan(const std::string& sub)
+    platform::FolderWalkReport Run()
     {
-        std::error_code error;
-        for (const auto& entry : ImportFolderEntries(imageFolder + "/" + sub, unread)) {
-            const std::string name = entry.path().filename().string();
-            if (name.empty() || name[0] == '.') continue;
-            if (entry.is_directory(error)) {
-                std::filesystem::create_directories(mapFolder + "/" + sub + name, error);
-                if (!Scan(sub + name + "/")) return false;
-            } else if (IsImportedImageName(name)) {
-                int result = ImageNoGeoreference;
-                try {
-                    result = ImportImageToMap(imageFolder + "/" + sub + name, mapFolder + "/" + sub, false, useGeoTiff);
-                } catch (const data::FileWriteError&) {
-                    throw;  // the map folder cannot take files: the run ends
-                } catch (const std::exception&) {
-                    // An image that cannot be read or converted is not imported; the walk goes on.
-                }
-                if (result == ImageDefaultsCancelled) return false;
-                ++(result == ImageImported ? counts.imported : counts.notImported);
-            }
-            ProcessPendingMessages();
+        platform::FolderVisitor visitor;
+        visitor.enter = [this](const platform::WalkedFolder& folder) {
+            std::error_code error;
+            // The map folder inside the image folder is not walked: its new sub-folders would
+            // be walked in turn.
+            if (!folder.sub.empty() && std::filesystem::equivalent(folder.path, mapFolder, error)) return false;
+            std::filesystem::create_directories(mapFolder + "/" + folder.sub, error);
+            return true;
+        };
+        visitor.entry = [this](const platform::WalkedFolder& folder, const platform::FolderEntry& entry) {
+            return !IsImportedImageName(entry.name) || Import(folder, entry.name);
+        };
+        return platform::WalkFolders(imageFolder.empty() ? "/" : imageFolder, {}, visitor);
+    }
+
+    // False when the user cancelled the import defaults window.
+    bool Import(const platform::WalkedFolder& folder, const std::string& name)
+    {
+        int result = ImageNoGeoreference;
+        try {
+            result = ImportImageToMap(platform::PathInFolder(folder.path, name), mapFolder + "/" + folder.sub, false,
+                                      useGeoTiff);
+        } catch (const data::FileWriteError&) {
+            throw;  // the map folder cannot take files: the run ends
+        } catch (const std::exception&) {
+            // An image that cannot be read or converted is not imported; the walk goes on.
         }
+        if (result == ImageDefaultsCancelled) return false;
+        ++(result == ImageImported ? counts.imported : counts.notImported);
         return true;
     }
 };
@@ -606,16 +615,16 @@ FolderImportCounts ImportImageFolder(const std::string& imageFolder, const std::
     ImportDefaults().DrgAskOnce = true;
     if (!CloseMapForFolderImport()) return {};
     FolderImportBusy busy;
-    FolderWalk walk{NormaliseFolder(imageFolder), MapFileFolderOrProgram(NormaliseFolder(mapFolder)), useGeoTiff, {}, {}};
+    FolderWalk walk{NormaliseFolder(imageFolder), MapFileFolderOrProgram(NormaliseFolder(mapFolder)), useGeoTiff, {}};
     std::error_code error;
     std::filesystem::create_directories(walk.mapFolder, error);
-    walk.Scan("");
+    const platform::FolderWalkReport report = walk.Run();
     std::string text =
         std::to_string(walk.counts.imported) + " " + core::ResourceString("Maps were Imported successfully");
     if (walk.counts.imported == 0 && walk.counts.notImported > 0)
         text += "\r\n" + std::to_string(walk.counts.notImported) + " " +
                 core::ResourceString("Maps were NOT Imported successfully");
-    platform::MessageDlg(WithUnreadFolders(text, walk.unread), platform::MsgDlgType::Information, platform::mbOK);
+    platform::MessageDlg(WithWalkReport(text, report), platform::MsgDlgType::Information, platform::mbOK);
     return walk.counts;
 }
 

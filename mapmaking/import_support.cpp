@@ -2,7 +2,6 @@
 #include "mapmaking/import_support.h"
 #include "platform/hook.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include <sys/stat.h>
@@ -55,28 +54,22 @@ std::string ImportBaseName(const std::string& fileName)
     return base;
 }
 
-std::vector<std::filesystem::directory_entry> ImportFolderEntries(const std::string& folder,
-                                                                  std::vector<std::string>& unread)
+namespace {
+void AddPaths(std::string& text, const char* heading, const std::vector<std::string>& paths)
 {
-    std::vector<std::filesystem::directory_entry> entries;
-    std::error_code error;
-    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
-        entries.push_back(*it);
-    if (error) {
-        std::string shown = folder;
-        while (shown.size() > 1 && shown.back() == '/') shown.pop_back();
-        unread.push_back(shown);
-    }
-    std::sort(entries.begin(), entries.end());
-    return entries;
+    if (paths.empty()) return;
+    text += "\r\n\r\n" + core::ResourceString(heading);
+    for (const std::string& path : paths) text += "\r\n" + platform::PathInMessage(path);
 }
+}  // namespace
 
-std::string WithUnreadFolders(const std::string& text, const std::vector<std::string>& unread)
+std::string WithWalkReport(const std::string& counts, const platform::FolderWalkReport& report)
 {
-    if (unread.empty()) return text;
-    std::string result = text + "\r\n\r\n" + core::ResourceString("These folders could not be read:");
-    for (const std::string& folder : unread) result += "\r\n" + platform::PathInMessage(folder);
-    return result;
+    std::string text = counts;
+    if (report.stopped) text += "\r\n\r\n" + core::ResourceString("The import was cancelled before it was done.");
+    AddPaths(text, "These folders could not be read:", report.unread);
+    AddPaths(text, "These links were passed over:", report.passedOver);
+    return text;
 }
 
 std::filesystem::path VolumeRoot(const std::string& path)

@@ -3,6 +3,8 @@
 // opened, the calibration point texts of a position, and the windows an import opens.
 #pragma once
 
+#include "platform/folder_walk.h"
+
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -30,14 +32,12 @@ std::string ImportBaseName(const std::string& fileName);
 // same device; empty when the folder cannot be examined.
 std::filesystem::path VolumeRoot(const std::string& path);
 
-// A folder of an import's walk: its entries in name order, as far as it could be listed. A
-// folder that cannot be listed, or whose listing breaks off, is added to unread, so that the
-// closing count is not taken for the whole tree.
-std::vector<std::filesystem::directory_entry> ImportFolderEntries(const std::string& folder,
-                                                                  std::vector<std::string>& unread);
-// The text with a blank line and "These folders could not be read:" and one folder a line
-// under it; the text alone when there are none.
-std::string WithUnreadFolders(const std::string& text, const std::vector<std::string>& unread);
+// The closing message of a folder import: the counts, then, each after a blank line, that
+// the import was cancelled (what the counts name was done, nothing more), the folders that
+// could not be read (so that the counts are not taken for the whole tree) and the links
+// that were passed over (what they lead to was imported once, where the walk first reached
+// it), one a line.
+std::string WithWalkReport(const std::string& counts, const platform::FolderWalkReport& report);
 
 // Empties the user's objects before an imported map is opened: map comments and features,
 // waypoints (forgetting their file), events, routes, tracks, point sets and the map's

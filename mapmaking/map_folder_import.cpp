@@ -1,13 +1,14 @@
 // Map folder import: the copy of a tree of map files with their image lines repaired.
 #include "mapmaking/map_folder_import.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <optional>
+#include <set>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
-
-#include <sys/stat.h>
 
 #include "platform/cp1252.h"
 #include "core/globals.h"
@@ -24,118 +25,192 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t ImageLine = 2;  // line 3 of a map file names its image
 
-bool Hidden(const fs::directory_entry& entry) { return entry.path().filename().string().rfind('.', 0) == 0; }
-
-// A folder to enter: a real folder (not a link) on the device of the search.
-bool Enterable(const fs::directory_entry& entry, dev_t device)
+std::runtime_error Unreadable(const std::string& mapFile)
 {
-    std::error_code error;
-    if (!entry.is_directory(error) || entry.is_symlink(error)) return false;
-    struct stat st {};
-    return stat(entry.path().c_str(), &st) == 0 && st.st_dev == device;
+    return std::runtime_error(core::ResourceString("Cannot open file") + " " + mapFile);
 }
 
-std::string Search(const fs::path& folder, const std::string& upperName, dev_t device)
+// The line that names the map's image; none when the file is shorter.
+std::optional<std::string> ImageText(const std::string& mapFile)
 {
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator(folder, error)) {
-        if (Hidden(entry)) continue;
-        if (Enterable(entry, device)) {
-            if (std::string found = Search(entry.path(), upperName, device); !found.empty()) return found;
-        } else if (!entry.is_directory(error) && core::UpperCaseText(entry.path().filename().string()) == upperName) {
-            return entry.path().string();
-        }
-        ProcessPendingMessages();
-    }
-    return {};
-}
-
-// The entry of the folder named like `name` in upper case; empty when none.
-std::string FindBeside(const fs::path& folder, const std::string& upperName)
-{
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator(folder, error))
-        if (!entry.is_directory(error) && core::UpperCaseText(entry.path().filename().string()) == upperName)
-            return entry.path().string();
-    return {};
-}
-
-struct Copy {
-    std::string source, destination, searchRoot;
-    MapFolderCopy result;
-};
-
-// Where the image the line names is: beside the map, else on the volume; each path the
-// line may name (the code page or UTF-8) is looked for in both before the next.
-std::string ImagePath(const Copy& copy, const fs::path& mapFile, const std::string& imageText)
-{
-    const std::vector<std::string> readings = platform::PathReadings(imageText);
-    const std::string name = core::ExtractFileName(readings.front());
-    if (name.empty()) return readings.front();
-    for (const std::string& reading : readings)
-        if (std::string beside = FindBeside(mapFile.parent_path(), core::UpperCaseText(core::ExtractFileName(reading)));
-            !beside.empty())
-            return beside;
-    const std::string root = copy.searchRoot.empty() ? VolumeRoot(mapFile.string()).string() : copy.searchRoot;
-    for (const std::string& reading : readings)
-        if (std::string found = root.empty() ? std::string() : FindFileOnVolume(root, core::ExtractFileName(reading));
-            !found.empty())
-            return found;
-    return name;
-}
-
-void CopyMapFile(Copy& copy, const fs::path& from, const std::string& to)
-{
-    const std::runtime_error unreadable(core::ResourceString("Cannot open file") + " " + from.string());
-    std::ifstream in(from, std::ios::binary);
-    if (!in) throw unreadable;
-    data::AtomicFileWriter out(to);
+    std::ifstream in(mapFile, std::ios::binary);
+    if (!in) throw Unreadable(mapFile);
     std::string line;
     for (std::size_t n = 0; core::ReadTextLine(in, line); ++n)
-        out.WriteLine(n == ImageLine ? platform::PathToFileText(ImagePath(copy, from, line)) : line);
-    // A read that failed part-way would commit a cut copy.
-    if (in.bad()) throw unreadable;
-    out.Commit();
-    ++copy.result.count;
+        if (n == ImageLine) return line;
+    if (in.bad()) throw Unreadable(mapFile);
+    return std::nullopt;
 }
 
-void Walk(Copy& copy, const std::string& sub)
+// The copy of the map file with its image line naming image.
+void WriteMapCopy(const std::string& from, const std::string& to, const std::string& image)
 {
-    std::error_code error;
-    for (const fs::directory_entry& entry : ImportFolderEntries(copy.source + sub, copy.result.unreadFolders)) {
-        if (Hidden(entry)) continue;
-        const std::string name = entry.path().filename().string();
-        if (entry.is_directory(error) && !entry.is_symlink(error)) {
+    std::ifstream in(from, std::ios::binary);
+    if (!in) throw Unreadable(from);
+    data::AtomicFileWriter out(to);
+    out.LeaveStaleTemporaries();  // looked for once a folder, as the walk enters it
+    std::string line;
+    for (std::size_t n = 0; core::ReadTextLine(in, line); ++n)
+        out.WriteLine(n == ImageLine ? platform::PathToFileText(image) : line);
+    // A read that failed part-way would commit a cut copy.
+    if (in.bad()) throw Unreadable(from);
+    out.Commit();
+}
+
+// The files of a folder by their names in upper case: the first in name order of each.
+using FilesByName = std::map<std::string, std::string>;
+
+FilesByName ListFilesByName(const std::string& folder)
+{
+    std::vector<platform::FolderEntry> entries;
+    platform::ListFolder(folder, entries);
+    FilesByName files;
+    for (const platform::FolderEntry& entry : entries)
+        if (!entry.folder) files.emplace(core::UpperCaseText(entry.name), platform::PathInFolder(folder, entry.name));
+    return files;
+}
+
+// The file names in upper case that an image line may name, one for each reading of the
+// line (the code page or UTF-8) in the order they are tried.
+std::vector<std::string> ImageNames(const std::vector<std::string>& readings)
+{
+    std::vector<std::string> names;
+    for (const std::string& reading : readings) names.push_back(core::UpperCaseText(core::ExtractFileName(reading)));
+    return names;
+}
+
+// The first of the names that files holds.
+std::optional<std::string> FirstFound(const std::vector<std::string>& names, const FilesByName& files)
+{
+    for (const std::string& name : names)
+        if (const auto found = files.find(name); found != files.end()) return found->second;
+    return std::nullopt;
+}
+
+// Where the first file of each name (upper case) lies under root, on root's volume. The
+// search passes over hidden names, as the copy does, and ends once every name is found.
+// Stopped when the user cancelled it.
+bool FindFilesOnVolume(const std::string& root, const std::set<std::string>& names, FilesByName& found)
+{
+    platform::FolderWalkOptions options;
+    options.sameVolume = true;
+    platform::FolderVisitor visitor;
+    visitor.entry = [&](const platform::WalkedFolder& folder, const platform::FolderEntry& entry) {
+        if (const std::string upper = core::UpperCaseText(entry.name); names.contains(upper))
+            found.emplace(upper, platform::PathInFolder(folder.path, entry.name));
+        return found.size() < names.size();
+    };
+    return platform::WalkFolders(root, options, visitor).stopped && found.size() < names.size();
+}
+
+// A map whose image is not beside it: copied once the volume has been searched for it.
+struct MapAwaitingImage {
+    std::string from, to, root;
+    std::vector<std::string> readings;
+};
+
+// One copy: each folder of the source is listed once, by the walk and, for a map whose
+// image is looked for beside it, once more; the images not beside their maps are then
+// looked for on each volume in one search for them all.
+class Copy {
+public:
+    Copy(std::string source, std::string destination, std::string searchRoot)
+        : source_(std::move(source)), destination_(std::move(destination)), searchRoot_(std::move(searchRoot))
+    {
+    }
+
+    MapFolderCopy Run()
+    {
+        platform::FolderVisitor visitor;
+        visitor.enter = [this](const platform::WalkedFolder& folder) { return Enter(folder); };
+        visitor.entry = [this](const platform::WalkedFolder& folder, const platform::FolderEntry& entry) {
+            if (core::UpperCaseText(entry.name).find(".MAP") != std::string::npos) Take(folder, entry.name);
+            return true;
+        };
+        visitor.leave = [this](const platform::WalkedFolder& folder) { listings_.erase(folder.path); };
+        result_.walk = platform::WalkFolders(source_, {}, visitor);
+        if (!result_.walk.stopped) CopyAwaiting();
+        return std::move(result_);
+    }
+
+private:
+    bool Enter(const platform::WalkedFolder& folder)
+    {
+        std::error_code error;
+        if (!folder.sub.empty()) {
             // The destination inside the source tree is not copied into itself.
-            if (fs::equivalent(entry.path(), copy.destination, error)) continue;
-            fs::create_directory(copy.destination + sub + name, error);
-            Walk(copy, sub + name + "/");
-        } else if (core::UpperCaseText(name).find(".MAP") != std::string::npos) {
-            CopyMapFile(copy, entry.path(), copy.destination + sub + name);
-            ProcessPendingMessages();
+            if (fs::equivalent(folder.path, destination_, error)) return false;
+            fs::create_directory(destination_ + folder.sub, error);
+        }
+        // What killed copies of maps left there, removed once for all the maps of the folder.
+        data::RemoveStaleTemporaries(destination_ + folder.sub, {}, [](std::string_view target) {
+            return core::UpperCaseText(std::string(target)).find(".MAP") != std::string::npos;
+        });
+        return true;
+    }
+
+    void Take(const platform::WalkedFolder& folder, const std::string& name)
+    {
+        const std::string from = platform::PathInFolder(folder.path, name), to = destination_ + folder.sub + name;
+        const std::optional<std::string> text = ImageText(from);
+        if (!text) return Write(from, to, {});
+        std::vector<std::string> readings = platform::PathReadings(*text);
+        if (core::ExtractFileName(readings.front()).empty()) return Write(from, to, readings.front());
+        auto listing = listings_.find(folder.path);
+        if (listing == listings_.end()) listing = listings_.emplace(folder.path, ListFilesByName(folder.path)).first;
+        if (const std::optional<std::string> beside = FirstFound(ImageNames(readings), listing->second))
+            return Write(from, to, *beside);
+        const std::string root = searchRoot_.empty() ? VolumeRoot(from).string() : searchRoot_;
+        if (!root.empty())
+            for (const std::string& image : ImageNames(readings)) wanted_[root].insert(image);
+        awaiting_.push_back({from, to, root, std::move(readings)});
+    }
+
+    void CopyAwaiting()
+    {
+        std::map<std::string, FilesByName> found;
+        for (const auto& [root, names] : wanted_)
+            if (FindFilesOnVolume(root, names, found[root])) {
+                result_.walk.stopped = true;
+                return;
+            }
+        for (const MapAwaitingImage& map : awaiting_) {
+            const std::optional<std::string> image = FirstFound(ImageNames(map.readings), found[map.root]);
+            Write(map.from, map.to, image ? *image : core::ExtractFileName(map.readings.front()));
         }
     }
-}
+
+    void Write(const std::string& from, const std::string& to, const std::string& image)
+    {
+        WriteMapCopy(from, to, image);
+        ++result_.count;
+    }
+
+    const std::string source_, destination_, searchRoot_;
+    MapFolderCopy result_;
+    std::map<std::string, FilesByName> listings_;  // the folders being walked, by path
+    std::map<std::string, std::set<std::string>> wanted_;  // the images not beside their maps, by root
+    std::vector<MapAwaitingImage> awaiting_;
+};
 
 }  // namespace
 
 std::string FindFileOnVolume(const std::string& folder, const std::string& name)
 {
-    struct stat st {};
-    if (stat(folder.c_str(), &st) != 0) return {};
-    return Search(folder, core::UpperCaseText(name), st.st_dev);
+    const std::string upper = core::UpperCaseText(name);
+    FilesByName found;
+    FindFilesOnVolume(folder, {upper}, found);
+    return found.contains(upper) ? found[upper] : std::string();
 }
 
 MapFolderCopy CopyMapFolder(const std::string& source, const std::string& destination, const std::string& searchRoot)
 {
-    Copy copy{core::AddTrailingBackslash(core::RemoveTrailingBackslash(source)),
-              core::AddTrailingBackslash(core::RemoveTrailingBackslash(destination)), searchRoot, {}};
+    const std::string to = core::AddTrailingBackslash(core::RemoveTrailingBackslash(destination));
     std::error_code error;
-    fs::create_directories(copy.destination, error);
-    if (!fs::is_directory(copy.destination, error))
-        throw data::FileWriteError(core::ResourceString("Unable to create directory") + " " + copy.destination);
-    Walk(copy, "");
-    return copy.result;
+    fs::create_directories(to, error);
+    if (!fs::is_directory(to, error))
+        throw data::FileWriteError(core::ResourceString("Unable to create directory") + " " + to);
+    return Copy(core::AddTrailingBackslash(core::RemoveTrailingBackslash(source)), to, searchRoot).Run();
 }
 
 int ImportKivMaps(const std::string& source, const std::string& destination)
@@ -147,8 +222,9 @@ int ImportKivMaps(const std::string& source, const std::string& destination)
         platform::MessageDlg(core::FailureText(e), platform::MsgDlgType::Error, platform::mbOK);
         return 0;
     }
-    platform::ShowMessage(WithUnreadFolders(
-        std::to_string(copy.count) + " " + core::ResourceString("maps were imported successfully"), copy.unreadFolders));
+    platform::ShowMessage(
+        WithWalkReport(std::to_string(copy.count) + " " + core::ResourceString("maps were imported successfully"),
+                       copy.walk));
     return copy.count;
 }
 

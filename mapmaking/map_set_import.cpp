@@ -20,6 +20,7 @@
 #include "mapmaking/rik_import.h"
 #include "platform/cp1252.h"
 #include "platform/dialogs.h"
+#include "platform/folder_walk.h"
 #include "platform/rik_engine.h"
 
 namespace mapmaking {
@@ -75,9 +76,8 @@ const std::vector<MapSetImportMember> Members = {
 struct Walk {
     const MapSetImportMember& member;
     std::string source, mapFolder;
-    fs::path skip;  // the map folder when it lies inside the source tree: never walked
     MapSetImportCounts counts;
-    std::vector<std::string> unread;  // the folders that could not be listed
+    platform::FolderWalkReport report;
 };
 
 bool SamePath(const fs::path& a, const fs::path& b)
@@ -86,44 +86,48 @@ bool SamePath(const fs::path& a, const fs::path& b)
     return !b.empty() && fs::equivalent(a, b, error);
 }
 
-void ScanFolder(Walk& walk, const std::string& sub)
+void ImportFile(Walk& walk, const platform::WalkedFolder& folder, const std::string& name)
 {
-    // In name order, so that a run is repeatable; names beginning with "." are skipped.
-    for (const fs::directory_entry& entry : ImportFolderEntries(walk.source + "/" + sub, walk.unread)) {
-        const std::string name = entry.path().filename().string();
-        if (name.rfind('.', 0) == 0) continue;
-        std::error_code error;
-        // Linked folders are not followed: a link back up the tree would never end.
-        if (entry.is_directory(error) && !entry.is_symlink(error)) {
-            if (SamePath(entry.path(), walk.skip)) continue;
-            fs::create_directories(walk.mapFolder + "/" + sub + name, error);
-            ScanFolder(walk, sub + name + "/");
-            continue;
-        }
-        if (!walk.member.takesFile(core::UpperCaseText(name))) continue;
-        int result = MapSetFileNotImported;
-        try {
-            result = walk.member.importFile(walk.source + "/" + sub + name, walk.mapFolder + "/" + sub);
-        } catch (const data::FileWriteError&) {
-            throw;  // the map folder cannot take files: the run ends
-        } catch (const std::exception&) {
-            // A file that cannot be read or converted is not imported; the walk goes on.
-        }
-        ++(result == MapSetFileImported ? walk.counts.imported : walk.counts.notImported);
-        ProcessPendingMessages();
+    int result = MapSetFileNotImported;
+    try {
+        result = walk.member.importFile(platform::PathInFolder(folder.path, name), walk.mapFolder + "/" + folder.sub);
+    } catch (const data::FileWriteError&) {
+        throw;  // the map folder cannot take files: the run ends
+    } catch (const std::exception&) {
+        // A file that cannot be read or converted is not imported; the walk goes on.
     }
+    ++(result == MapSetFileImported ? walk.counts.imported : walk.counts.notImported);
 }
 
-void ShowCount(int count, const char* text, const std::vector<std::string>& unread = {})
+// In name order, so that a run is repeatable; names beginning with "." are skipped.
+void ScanFolders(Walk& walk)
 {
-    platform::MessageDlg(WithUnreadFolders(std::to_string(count) + " " + core::ResourceString(text), unread),
+    platform::FolderVisitor visitor;
+    visitor.enter = [&walk](const platform::WalkedFolder& folder) {
+        if (folder.sub.empty()) return true;
+        // The map folder inside the source tree is never walked.
+        if (SamePath(folder.path, walk.mapFolder)) return false;
+        std::error_code error;
+        fs::create_directories(walk.mapFolder + "/" + folder.sub, error);
+        return true;
+    };
+    visitor.entry = [&walk](const platform::WalkedFolder& folder, const platform::FolderEntry& entry) {
+        if (walk.member.takesFile(core::UpperCaseText(entry.name))) ImportFile(walk, folder, entry.name);
+        return true;
+    };
+    walk.report = platform::WalkFolders(walk.source.empty() ? "/" : walk.source, {}, visitor);
+}
+
+void ShowCount(int count, const char* text, const platform::FolderWalkReport& report = {})
+{
+    platform::MessageDlg(WithWalkReport(std::to_string(count) + " " + core::ResourceString(text), report),
                          platform::MsgDlgType::Information, platform::mbOK);
 }
 
 void ReportCounts(const Walk& walk)
 {
     const MapSetImportCounts& counts = walk.counts;
-    ShowCount(counts.imported, "Maps were Imported successfully", walk.unread);
+    ShowCount(counts.imported, "Maps were Imported successfully", walk.report);
     bool second = false;
     switch (walk.member.notImportedMessage) {
         case NotImportedMessage::AnyNotImported:
@@ -151,7 +155,7 @@ MapSetImportCounts RunMapSetImport(const MapSetImportMember& member, const std::
     }
     if (!CloseMapForFolderImport()) return {};
     FolderImportBusy busy;
-    Walk walk{member, NormaliseFolder(sourceFolder), NormaliseFolder(mapFolder), {}, {}, {}};
+    Walk walk{member, NormaliseFolder(sourceFolder), NormaliseFolder(mapFolder), {}, {}};
     std::error_code error;
     if (!core::IsBlank(walk.mapFolder)) fs::create_directories(walk.mapFolder, error);
     if (core::IsBlank(walk.mapFolder) || !fs::is_directory(walk.mapFolder, error)) {
@@ -160,12 +164,11 @@ MapSetImportCounts RunMapSetImport(const MapSetImportMember& member, const std::
             platform::MsgDlgType::Error, platform::mbOK);
         return {};
     }
-    walk.skip = fs::path(walk.mapFolder);
     try {
         if (member.importWhole)
             walk.counts.imported = member.importWhole(walk.source, walk.mapFolder);
         else
-            ScanFolder(walk, "");
+            ScanFolders(walk);
     } catch (const std::exception& e) {
         platform::MessageDlg(core::FailureText(e), platform::MsgDlgType::Error, platform::mbOK);
         return walk.counts;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <vector>
 
 #include "core/globals.h"
 #include "core/string_helpers.h"
@@ -14,6 +15,7 @@
 #include "geodesy/national_grids.h"
 #include "mapmaking/import_support.h"
 #include "mapmaking/map_set_import.h"
+#include "platform/folder_walk.h"
 
 namespace mapmaking {
 
@@ -37,10 +39,11 @@ void ColumnRange(const std::string& source, int firstRow, int& minimum, int& max
     maximum = 0;
     for (int r = 0; r < RowsPerPart; ++r) {
         const std::string folder = source + "/" + core::PadLeftZeros(std::to_string(firstRow + r * TileUnits), 6);
-        std::error_code error;
-        for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-            const std::string name = entry.path().filename().string();
-            if (core::UpperCaseText(entry.path().extension().string()) != ".JPG") continue;
+        std::vector<platform::FolderEntry> entries;
+        platform::ListFolder(folder, entries);  // a row without a folder has no tiles
+        for (const platform::FolderEntry& entry : entries) {
+            const std::string& name = entry.name;
+            if (core::UpperCaseText(std::filesystem::path(name).extension().string()) != ".JPG") continue;
             int column = 0;
             if (!core::TryStrToInt(name.substr(0, name.find('.')), column)) continue;
             minimum = std::min(minimum, column);

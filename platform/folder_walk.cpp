@@ -35,11 +35,6 @@ void TakeStat(FolderEntry& entry, const struct stat& st)
     entry.inode = static_cast<std::uint64_t>(st.st_ino);
 }
 
-std::string Joined(const std::string& folder, const std::string& name)
-{
-    return !folder.empty() && folder.back() == '/' ? folder + name : folder + "/" + name;
-}
-
 // A folder named in a report: without the separators that end it.
 std::string Shown(std::string folder)
 {
@@ -127,7 +122,7 @@ private:
             if (options_.skipHidden && !entry.name.empty() && entry.name[0] == '.') continue;
             if (!Step(folder.path)) return;
             if (options_.subFolders && entry.folder) {
-                WalkedFolder sub{Joined(folder.path, entry.name), folder.sub + entry.name + "/"};
+                WalkedFolder sub{PathInFolder(folder.path, entry.name), folder.sub + entry.name + "/"};
                 if (entry.link) {
                     links_.push_back(std::move(sub));
                     continue;
@@ -170,6 +165,11 @@ private:
 };
 
 }  // namespace
+
+std::string PathInFolder(const std::string& folder, const std::string& name)
+{
+    return !folder.empty() && folder.back() == '/' ? folder + name : folder + "/" + name;
+}
 
 bool ListFolder(const std::string& folder, std::vector<FolderEntry>& entries)
 {

@@ -24,6 +24,9 @@ struct FolderEntry {
     std::uint64_t device = 0, inode = 0;  // of what it leads to
 };
 
+// The path of a name in a folder: joined by one "/" (none more after a folder ending in one).
+std::string PathInFolder(const std::string& folder, const std::string& name);
+
 // The entries of a folder but "." and "..", in the byte order of their names. False when the
 // folder could not be listed or its listing broke off: entries then hold what was read.
 bool ListFolder(const std::string& folder, std::vector<FolderEntry>& entries);

@@ -15,7 +15,7 @@ struct FolderBitmap {
 };
 
 // The ".bmp" files (the extension in any case) of the folder that read as an image, in the
-// folder's order.
+// order of their names.
 std::vector<FolderBitmap> FolderBitmaps(const std::string& folder);
 
 }  // namespace core

@@ -358,7 +358,8 @@ TEST_F(ImageImport, DefaultsAskedOnceAndCancelStopsTheWalk)
     EXPECT_EQ(counts.imported, 0);
     EXPECT_EQ(defaults.shownFor.size(), 1u);
     EXPECT_FALSE(core::FileExists(dir.File("out2/b.map")));
-    EXPECT_EQ(dialogs.Texts().back(), "0 Maps were Imported successfully");
+    EXPECT_EQ(dialogs.Texts().back(),
+              "0 Maps were Imported successfully\r\n\r\nThe import was cancelled before it was done.");
 }
 
 // The ECW library's file information: cell size, origin, datum and projection.

@@ -1,6 +1,7 @@
 // Map folder import: a tree of map files copied with the same sub-folders, line 3 pointing at
-// the image beside the map, found elsewhere on the volume, or left as its bare name; links
-// are not followed and the destination inside the source is not copied into itself.
+// the image beside the map, found elsewhere on the volume, or left as its bare name; a link
+// back into the tree is passed over and the destination inside the source is not copied
+// into itself.
 #include "mapmaking/map_folder_import.h"
 
 #include <gtest/gtest.h>
