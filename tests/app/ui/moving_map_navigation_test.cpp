@@ -414,9 +414,9 @@ TEST_F(MovingMapNavigation, ATrackLogWhoseLastPointHasNoLineEndKeepsIt)
 
 // A track log whose last point a crash or an editor left without its line end, in each form
 // a point line takes (the writer's seven fields; five, as the shipped demo track writes its
-// points or ended by a blank; no time; a compact date, its seconds apart or not; blank date
-// texts), cut at every character: the first fix keeps that point when the piece reads as the
-// point written whatever may have followed it, and only then. Load Track then gives the
+// points, ended by a blank or as an exponent form; no time; a compact date, its seconds apart
+// or not; blank date texts), cut at every character: the first fix keeps that point when the
+// piece reads as the point written whatever may have followed it, and only then. Load Track then gives the
 // points before it, that point as written where it was kept, and the new fixes: none garbled.
 TEST_F(MovingMapNavigation, ATrackLogKeepsAnUnendedLastPointWhenItReadsAsWritten)
 {
@@ -440,10 +440,12 @@ TEST_F(MovingMapNavigation, ATrackLogKeepsAnUnendedLastPointWhenItReadsAsWritten
         std::string wholeAfter;  // the text the line reads whole after; empty: never
         double date;
     } cases[] = {
-        // A day number's digits may yet be followed by an exponent: a comma or a blank ends it.
-        {"seven fields", point + "45361.2708333, 10-Mar-24, 06:30:00", "45361.2708333,", 45361.2708333},
-        {"five fields, as the demo track writes them", point + "45361.2708333", "", 45361.2708333},
-        {"five fields ended by a blank", point + "45361.2708333 ", "45361.2708333 ", 45361.2708333},
+        // A day number with all its decimals is the day of a fix, which no exponent cut off
+        // after its digits reads as.
+        {"seven fields", point + "45361.2708333, 10-Mar-24, 06:30:00", "45361.2708333", 45361.2708333},
+        {"five fields, as the demo track writes them", point + "45361.2708333", "45361.2708333", 45361.2708333},
+        {"five fields ended by a blank", point + "45361.2708333 ", "45361.2708333", 45361.2708333},
+        {"five fields, an exponent form of the day", point + "4536.12708333e+01 ", "e+01 ", 45361.2708333},
         // A 0 may yet be followed by a compact date, whatever blanks stand between.
         {"five fields, no time", point + "    0.0000000    ", "", 0},
         // The time ends at a blank after its seconds only: six digits may yet take decimals
