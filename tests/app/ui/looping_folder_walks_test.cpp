@@ -15,15 +15,19 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QProgressDialog>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace looping_folder_walks {
@@ -65,6 +69,55 @@ TEST_F(LoopingMapFolder, TheBestMapIsFoundAndEachMapIndexedOnce)
     for (std::string line; std::getline(index, line);) folders.push_back(line.substr(0, line.find(',')));
     const std::string top = tree.root.string();
     EXPECT_EQ(folders, (std::vector<std::string>{top, top + "/north", top + "/shared", top + "/south"}));
+}
+
+// A walk that lasts, under the progress the program installs: its window comes up and its
+// Cancel stops the walk; the session's end (SIGTERM) is served while the walk reads, here
+// refused at "Do you really want to Quit", and the walk goes on.
+TEST_F(LoopingMapFolder, ALongWalkShowsItsWindowStopsAtCancelAndLetsTheSessionEnd)
+{
+    const fs::path slow = fs::path(base.path().toStdString()) / "slow";
+    fs::create_directory(slow);
+    constexpr int Files = 150;
+    for (int i = 0; i < Files; ++i) std::ofstream(slow / ("m" + std::to_string(i) + ".map"));
+    const auto walk = [&](const std::function<void()>& atEachEntry) {
+        int visited = 0;
+        platform::FolderVisitor visitor;
+        visitor.entry = [&](const platform::WalkedFolder&, const platform::FolderEntry&) {
+            ++visited;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            atEachEntry();
+            return true;
+        };
+        const platform::FolderWalkReport report = platform::WalkFolders(slow.string(), {}, visitor);
+        return std::make_pair(report.stopped, visited);
+    };
+
+    bool windowSeen = false;
+    const auto [cancelled, visitedBeforeCancel] = walk([&] {
+        if (auto* window = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget())) {
+            windowSeen = true;
+            window->cancel();
+        }
+    });
+    EXPECT_TRUE(windowSeen);
+    EXPECT_TRUE(cancelled);
+    EXPECT_LT(visitedBeforeCancel, Files);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    core::TheSettings().AskBeforeQuitting = true;
+    dialogs.asked.clear();
+    dialogs.messageAnswers.push_back(platform::ModalResult::No);
+    ASSERT_EQ(std::raise(SIGTERM), 0);
+    bool askedDuringTheWalk = false;
+    const auto [stopped, visited] = walk([&] {
+        for (const auto& asked : dialogs.asked)
+            if (asked.text.find("Do you really want to Quit") != std::string::npos) askedDuringTheWalk = true;
+    });
+    EXPECT_TRUE(askedDuringTheWalk);
+    EXPECT_FALSE(stopped);
+    EXPECT_EQ(visited, Files);
+    EXPECT_TRUE(form->isVisible());
 }
 
 TEST_F(LoopingMapFolder, AWalkStoppedWhileTheFoldersAreReadIsSaidAndNotAnswered)
