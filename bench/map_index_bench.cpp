@@ -118,7 +118,7 @@ void Search(benchmark::State& state, mapview::MapSearchMode mode)
     query.lat = 40.25;
     query.lon = 50.25;
     std::size_t listed = 0;
-    for (auto _ : state) listed = mapview::SearchMapIndex(Program(), query).size();
+    for (auto _ : state) listed = mapview::SearchMapIndex(Program(), query).value_or(std::vector<std::string>{}).size();
     state.counters["listed"] = static_cast<double>(listed);
 }
 void BM_MapIndexSearchBest(benchmark::State& state) { Search(state, mapview::MapSearchMode::BestMap); }

@@ -732,7 +732,7 @@ bool UpdateMapSearchIndex(const std::string& programFolder, const std::string& r
     return true;
 }
 
-std::vector<std::string> SearchMapIndex(const std::string& programFolder, const MapSearchQuery& query)
+std::optional<std::vector<std::string>> SearchMapIndex(const std::string& programFolder, const MapSearchQuery& query)
 {
     std::vector<std::string> listed;
     MapIndexState& state = MapIndex();
@@ -752,7 +752,7 @@ std::vector<std::string> SearchMapIndex(const std::string& programFolder, const 
     std::vector<std::string> lines;
     if (!ReadLines(MapFolderIndexFile(programFolder), lines)) {
         platform::ShowMessage(core::ResourceString("No Map Search Index Files"));
-        return listed;
+        return std::nullopt;
     }
     const std::string systemFiles = SystemFilesFolder(programFolder);
     for (const std::string& line : lines) {

@@ -98,8 +98,8 @@ struct MapSearchQuery {
 
 // Searches the index (Best: MapIndex().BestMapFile/BestMapScale; List: the entries
 // returned, "name.map" or "../sub/name.map"). Shows "No Map Search Index Files" and
-// returns nothing when there is no folder index.
-std::vector<std::string> SearchMapIndex(const std::string& programFolder, const MapSearchQuery& query);
+// returns none when there is no folder index: no search was made.
+std::optional<std::vector<std::string>> SearchMapIndex(const std::string& programFolder, const MapSearchQuery& query);
 
 // True when the map's image, named by its map file's line 3 as the file holds it, is found
 // where map opening looks for it (never asks).

@@ -52,7 +52,7 @@ std::optional<std::string> SearchBestMap(const MapSearchFolder& where, const std
     query.largestScale = largestScale;
     query.lat = lat;
     query.lon = lon;
-    mapview::SearchMapIndex(core::TheProgramFiles().ProgramFolder, query);
+    if (!mapview::SearchMapIndex(core::TheProgramFiles().ProgramFolder, query)) return std::nullopt;
     return index.BestMapScale < mapview::NoBestMapScale ? index.BestMapFile : std::string();
 }
 

@@ -331,7 +331,7 @@ TEST_F(MapIndexTest, AnIndexThatCannotBeWrittenLeavesTheScanRunning)
     query.folder = maps.string();
     query.lat = 51;
     query.datum = geodesy::Wgs84DatumIndex;
-    EXPECT_TRUE(SearchMapIndex(program, query).empty());
+    EXPECT_EQ(SearchMapIndex(program, query), std::nullopt);  // no index: nothing searched
     EXPECT_EQ(MapIndex().BestMapFile, "");
 }
 
@@ -670,7 +670,7 @@ TEST_F(MapSearchTest, ListsEveryMapAtThePositionWithSubFolderEntries)
     EXPECT_EQ(counts, (std::vector<int>{1, 2, 3, 1}));
 
     MapIndex().StopRequested = true;
-    EXPECT_TRUE(SearchMapIndex(program, q).empty());
+    EXPECT_EQ(SearchMapIndex(program, q), std::vector<std::string>{});
 }
 
 TEST_F(MapSearchTest, DamagedRecordsNeverMatch)

@@ -4,6 +4,7 @@
 #include "core/globals.h"
 #include "data/object_tables.h"
 #include "data/track_store.h"
+#include "mapview/map_index.h"
 #include "navigation/moving_map.h"
 #include "navigation/vehicle_tracking.h"
 #include "platform/com_ports.h"
@@ -215,6 +216,23 @@ TEST_F(TrovimIpcOutcome, ACommandWithoutAnAnswerWhoseWorkFailedExitsWithItsOwnSt
     EXPECT_EQ(refused.exit, 1);
     EXPECT_NE(refused.err.find("NUL"), std::string::npos) << refused.err;
     EXPECT_TRUE(dialogs.asked.empty());
+
+    // 6007 whose folder index cannot be read searched nothing: no "no map" answer.
+    const std::string index = mapview::MapFolderIndexFile(core::TheProgramFiles().ProgramFolder);
+    const QStringList bestMap{"6007", "45.3", "-29.5", "1", QString::fromStdString(Path("demo"))};
+    fs::remove(index);
+    fs::create_directories(index);
+    const testsupport::IpcRun unsearched = Ipc(bestMap);
+    EXPECT_EQ(unsearched.exit, kNotDone) << unsearched.err;
+    EXPECT_EQ(unsearched.out, "");
+    EXPECT_NE(std::find(dialogs.Texts().begin(), dialogs.Texts().end(), "No Map Search Index Files"),
+              dialogs.Texts().end())
+        << testing::PrintToString(dialogs.Texts());
+    fs::remove(index);
+    mapview::MarkMapIndexOutOfDate();
+    const testsupport::IpcRun searched = Ipc(bestMap);
+    EXPECT_EQ(searched.exit, 0) << searched.err;
+    EXPECT_NE(searched.out.find("demo.map"), std::string::npos) << searched.out;
 }
 
 // A posted code reads its clipboard's fields as the same command reads its own: a text field
