@@ -65,7 +65,7 @@ public:
     void Maximise() override {}
     void Minimise() override {}
     void ShowToolBar(bool) override {}
-    void ListMapsAtPosition(double, double) override {}
+    bool ListMapsAtPosition(double, double) override { return true; }
     void CentreMapOnPosition(double, double) override {}
     void ToggleMarkerWaypointTool() override {}
     void ShowTracksButtons(bool) override {}
@@ -564,13 +564,20 @@ bool OpenNamedMap(const std::string& file)
     return file == "newblank" || core::TheMapSession().MapFileName == file;
 }
 
-void ListMapsAtPosition(double lat, double lon, bool hourglass)
+bool ListMapsAtPosition(double lat, double lon, bool hourglass)
 {
     mapview::SetPlottedPosition(lat, lon);
     if (hourglass) data::StoreStatus().SetBusyCursor(true);
     data::StoreMapView().RepaintMap();
-    Windows().ListMapsAtPosition(lat, lon);
+    const bool searched = Windows().ListMapsAtPosition(lat, lon);
     if (hourglass) data::StoreStatus().SetBusyCursor(false);
+    return searched;
+}
+
+bool ListMapsAtClipboardPosition()
+{
+    const std::string clipboard = ReadApiClipboardText(150);
+    return ListMapsAtPosition(Number(clipboard, 1, 0), Number(clipboard, 2, 0), false);
 }
 
 void CentreMap(double lat, double lon, bool mark)
@@ -879,7 +886,7 @@ constexpr CommandRow kCopyDataTable[] = {
      })},
     {126, 126, ZERO(SetTrackColour(text))},
     {130, 130, WORK(LoadPointFile(text))},
-    {150, 150, ZERO(ListMapsAtPosition(Number(text, 1, 0), Number(text, 2, 0), true))},
+    {150, 150, WORK(ListMapsAtPosition(Number(text, 1, 0), Number(text, 2, 0), true))},
     {160, 161, ZERO(Api().MapClickNotify = code == 160)},
     {162, 163, ZERO(Api().MapDoubleClickNotify = code == 162)},
     {164, 165, ZERO(Api().ObjectClickReports = code == 164)},
@@ -1013,10 +1020,7 @@ constexpr CommandRow kPostedTable[] = {
          data::StoreMapView().RepaintMap();
      })},
     {126, 126, DONE(SetTrackColour(ReadApiClipboardText(126)))},
-    {150, 150, DONE({
-         const std::string clipboard = ReadApiClipboardText(150);
-         ListMapsAtPosition(Number(clipboard, 1, 0), Number(clipboard, 2, 0), false);
-     })},
+    {150, 150, TRY(ListMapsAtClipboardPosition())},
     {160, 161, DONE(Api().MapClickNotify = code == 160)},
     {162, 163, DONE(Api().MapDoubleClickNotify = code == 162)},
     {164, 165, DONE(Api().ObjectClickReports = code == 164)},

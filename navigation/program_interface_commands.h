@@ -21,8 +21,9 @@ public:
     virtual void Maximise() = 0;
     virtual void Minimise() = 0;
     virtual void ShowToolBar(bool shown) = 0;
-    // The Find Map window lists the maps that hold the position (working datum).
-    virtual void ListMapsAtPosition(double lat, double lon) = 0;
+    // The Find Map window lists the maps that hold the position (working datum); false when
+    // no search could be made (the window has said why).
+    virtual bool ListMapsAtPosition(double lat, double lon) = 0;
     // The main map scrolls so that the position (working datum) is in the middle.
     virtual void CentreMapOnPosition(double lat, double lon) = 0;
     // The marker-waypoint tool button is toggled as by a click on it.

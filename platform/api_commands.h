@@ -35,6 +35,7 @@ inline constexpr ApiCommandForm kApiCommandForms[] = {
     {120, true, ApiFieldBit(2), false},                                       // load track
     {121, true, ApiFieldBit(2), false},                                       // save track
     {130, true, ApiFieldBit(2), false},                                       // load point set
+    {150, true, 0, false},                                                    // list the maps at a position
     {211, true, 0, false},                                                    // start the moving map on each input
     {212, true, 0, false},
     {213, true, 0, false},

@@ -139,10 +139,10 @@ std::string TfmGetMap1::ModeTitle() const
     return core::ResourceString("Maps Available for this Position");
 }
 
-void TfmGetMap1::ShowMapsForPosition(const std::string& mode, double lat, double lon, const std::string& searchPath,
+bool TfmGetMap1::ShowMapsForPosition(const std::string& mode, double lat, double lon, const std::string& searchPath,
                                      bool subFolders)
 {
-    if (busy_) return;
+    if (busy_) return false;
     busy_ = searching_ = true;
     closeWhenDone_ = false;
     hourglass_.emplace();
@@ -177,6 +177,7 @@ void TfmGetMap1::ShowMapsForPosition(const std::string& mode, double lat, double
     }
     if (closeWhenDone_) close();
     busy_ = false;
+    return searched;
 }
 
 bool TfmGetMap1::RunMapSearch(const std::string& loadedMapFile)
@@ -214,8 +215,7 @@ bool TfmGetMap1::RunMapSearch(const std::string& loadedMapFile)
             hourglass_.reset();
         }
     };
-    mapview::SearchMapIndex(core::TheProgramFiles().ProgramFolder, query);
-    return true;
+    return mapview::SearchMapIndex(core::TheProgramFiles().ProgramFolder, query).has_value();
 }
 
 std::string TfmGetMap1::SelectedMapPath() const

@@ -41,9 +41,10 @@ public:
         else
             form_.bHideBarClick();
     }
-    void ListMapsAtPosition(double lat, double lon) override
+    bool ListMapsAtPosition(double lat, double lon) override
     {
-        if (auto* window = core::GetForm<TfmGetMap1>("fmGetMap1")) window->ShowMapsForPosition("cu", lat, lon);
+        auto* window = core::GetForm<TfmGetMap1>("fmGetMap1");
+        return window && window->ShowMapsForPosition("cu", lat, lon);
     }
     void CentreMapOnPosition(double lat, double lon) override
     {

@@ -56,7 +56,11 @@ public:
     void ToggleMarkerWaypointTool() override { calls.push_back("MarkerTool"); }
     void ShowTracksButtons(bool down) override { calls.push_back(down ? "TracksDown" : "TracksUp"); }
     void ShowToolBar(bool shown) override { calls.push_back(shown ? "ShowToolBar" : "HideToolBar"); }
-    void ListMapsAtPosition(double, double) override { calls.push_back("ListMaps"); }
+    bool ListMapsAtPosition(double, double) override
+    {
+        calls.push_back("ListMaps");
+        return true;
+    }
     void CentreMapOnPosition(double lat, double lon) override
     {
         calls.push_back("Centre " + std::to_string(lat) + " " + std::to_string(lon));

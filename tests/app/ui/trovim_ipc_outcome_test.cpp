@@ -101,6 +101,18 @@ TEST_F(TrovimIpcOutcome, ACommandWhoseWorkFailedExitsWithItsOwnStatus)
         {"load track", {"120", "2", In("no such folder/t.plt")}, {"120", "2", In("demo/demo.plt")}},
         {"save track", {"121", "2", In("no such folder/t.plt")}, {"121", "2", In("out.plt")}},
         {"load point set", {"130", "1", In("no such folder/p.pnt")}, {"130", "1", In("buoys.pnt")}},
+        {"maps at a position without a folder index to search",
+         {"150", "45.3", "-29.5"},
+         {"150", "45.3", "-29.5"},
+         [] {
+             const std::string index = mapview::MapFolderIndexFile(core::TheProgramFiles().ProgramFolder);
+             fs::remove(index);
+             fs::create_directories(index);
+         },
+         [] {
+             fs::remove(mapview::MapFolderIndexFile(core::TheProgramFiles().ProgramFolder));
+             mapview::MarkMapIndexOutOfDate();
+         }},
         {"moving map on a receiver that cannot be opened", {"211"}, {"212"}},
         {"end of vehicle tracking with its list unwritable",
          {"502"},
