@@ -195,14 +195,6 @@ private:
 
 }  // namespace
 
-std::string FindFileOnVolume(const std::string& folder, const std::string& name)
-{
-    const std::string upper = core::UpperCaseText(name);
-    FilesByName found;
-    FindFilesOnVolume(folder, {upper}, found);
-    return found.contains(upper) ? found[upper] : std::string();
-}
-
 MapFolderCopy CopyMapFolder(const std::string& source, const std::string& destination, const std::string& searchRoot)
 {
     const std::string to = core::AddTrailingBackslash(core::RemoveTrailingBackslash(destination));

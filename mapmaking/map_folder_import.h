@@ -9,11 +9,6 @@
 
 namespace mapmaking {
 
-// The first file named `name` (upper-case comparison) under `folder` in the order of a folder
-// walk, names beginning with "." skipped and other mounted volumes not entered. Empty when
-// there is none or the user cancelled the search.
-std::string FindFileOnVolume(const std::string& folder, const std::string& name);
-
 // Copies every file whose upper-cased name contains ".MAP" under source into the same
 // relative place under destination (created as needed), through the atomic writer, with
 // line 3 rewritten; searchRoot is where a map's image is searched when it is not beside

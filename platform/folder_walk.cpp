@@ -115,7 +115,7 @@ private:
     void Folder(const WalkedFolder& folder)
     {
         if (!Step(folder.path)) return;
-        if (visitor_.enter && !visitor_.enter(folder)) return;
+        if (visitor_.enter && !visitor_.enter(folder)) return;  // a visitor step left empty: no step wanted
         std::vector<FolderEntry> entries;
         if (!ListFolder(folder.path, entries)) report_.unread.push_back(Shown(folder.path));
         for (const FolderEntry& entry : entries) {
@@ -136,12 +136,12 @@ private:
                 if (stopped()) return;
                 continue;
             }
-            if (visitor_.entry && !visitor_.entry(folder, entry)) {
+            if (visitor_.entry && !visitor_.entry(folder, entry)) {  // empty: no step wanted
                 report_.stopped = true;
                 return;
             }
         }
-        if (visitor_.leave) visitor_.leave(folder);
+        if (visitor_.leave) visitor_.leave(folder);  // a visitor step left empty: no step wanted
     }
 
     const FolderWalkOptions& options_;

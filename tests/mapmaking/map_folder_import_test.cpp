@@ -91,8 +91,11 @@ TEST_F(MapFolderImport, SearchStaysOnTheVolume)
     // /proc is a volume of its own: its root is where the search of a file in it starts.
     EXPECT_EQ(VolumeRoot("/proc/self/status"), fs::path("/proc"));
     Image("vol/x/y/z.tif");
-    EXPECT_EQ(FindFileOnVolume(dir.File("vol"), "Z.TIF"), dir.File("vol/x/y/z.tif"));
-    EXPECT_EQ(FindFileOnVolume(dir.File("vol"), "none.tif"), "");
+    Map("vol/maps/found.map", "E:\\Z.TIF");
+    Map("vol/maps/missing.map", "E:\\none.tif");
+    EXPECT_EQ(CopyMapFolder(dir.File("vol/maps"), dir.File("copy"), dir.File("vol")).count, 2);
+    EXPECT_EQ(ImageLine("copy/found.map"), dir.File("vol/x/y/z.tif"));
+    EXPECT_EQ(ImageLine("copy/missing.map"), "none.tif");
 }
 
 }  // namespace
