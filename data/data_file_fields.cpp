@@ -141,11 +141,15 @@ DataFileHeader ReadDataFileHeader(std::istream& file)
 
 namespace {
 
-int OpenRegularFileAt(int folder, const char* path, std::size_t* size)
+// A name holding a NUL names no file: the system would open the one its first part names.
+bool NamesNoFile(const std::string& path) { return path.find('\0') != std::string::npos; }
+
+int OpenRegularFileAt(int folder, const std::string& path, std::size_t* size)
 {
+    if (NamesNoFile(path)) return -1;
     // Non-blocking, so that opening a FIFO does not wait for a writer; reads of a regular
     // file ignore the flag.
-    const int fd = ::openat(folder, path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::openat(folder, path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return -1;
     struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
@@ -188,7 +192,7 @@ bool ReadOpenFile(int fd, std::size_t size, bool checkedRegular, std::string& by
     return true;
 }
 
-bool ReadRegularFileAt(int folder, const char* path, std::string& bytes)
+bool ReadRegularFileAt(int folder, const std::string& path, std::string& bytes)
 {
     std::size_t size = 0;
     const int fd = OpenRegularFileAt(folder, path, &size);
@@ -197,17 +201,18 @@ bool ReadRegularFileAt(int folder, const char* path, std::string& bytes)
 
 }  // namespace
 
-int OpenRegularFile(const std::string& path, std::size_t* size) { return OpenRegularFileAt(AT_FDCWD, path.c_str(), size); }
+int OpenRegularFile(const std::string& path, std::size_t* size) { return OpenRegularFileAt(AT_FDCWD, path, size); }
 
-bool ReadWholeFile(const std::string& path, std::string& bytes) { return ReadRegularFileAt(AT_FDCWD, path.c_str(), bytes); }
+bool ReadWholeFile(const std::string& path, std::string& bytes) { return ReadRegularFileAt(AT_FDCWD, path, bytes); }
 
 bool ReadWholeFileAt(int folder, const std::string& name, std::string& bytes)
 {
-    return ReadRegularFileAt(folder, name.c_str(), bytes);
+    return ReadRegularFileAt(folder, name, bytes);
 }
 
 bool ReadStatedFileAt(int folder, const std::string& name, std::size_t size, std::string& bytes)
 {
+    if (NamesNoFile(name)) return false;
     // Non-blocking: a FIFO put in the file's place reads as empty instead of waiting.
     const int fd = ::openat(folder, name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     return fd >= 0 && ReadOpenFile(fd, size, false, bytes);
@@ -259,8 +264,8 @@ bool ReadDataFileOrReport(const std::string& path, std::string& bytes)
 
 bool OpenDataFileOrReport(const std::string& path, std::ifstream& file)
 {
-    file.open(path, std::ios::binary);
-    if (file) return true;
+    if (!NamesNoFile(path)) file.open(path, std::ios::binary);
+    if (file.is_open()) return true;
     ShowCannotOpenFile(path);
     return false;
 }

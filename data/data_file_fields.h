@@ -37,9 +37,10 @@ struct DataFileHeader {
 DataFileHeader ReadDataFileHeader(std::istream& file);
 
 // A file descriptor of a regular file opened for reading (close-on-exec), or -1; a FIFO,
-// device or folder is refused without blocking. The file's size goes to size when given.
+// device or folder is refused without blocking, and so is a name holding a NUL (the system
+// would open the file its first part names). The file's size goes to size when given.
 int OpenRegularFile(const std::string& path, std::size_t* size = nullptr);
-// Reads the whole file; false when it cannot be opened or read.
+// Reads the whole file; false when it cannot be opened (as OpenRegularFile) or read.
 bool ReadWholeFile(const std::string& path, std::string& bytes);
 // The same for a file named relative to an open folder (a file descriptor): reading many
 // files of one folder spares the walk along the folder's path for each of them.

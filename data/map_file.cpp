@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -342,6 +344,21 @@ void ReportAttachedFileError(const std::string& name)
                          platform::MsgDlgType::Error, platform::mbOK);
 }
 
+// The path a name of the file's text stands for (PathFromFileText with the reader's lookup);
+// nothing for a name that no file can have (it holds a NUL), with why in refused. Such a name
+// is kept as the file holds it: the map opens, nothing is looked up or loaded by it, and a
+// save writes it back as it was.
+std::optional<std::string> PathOfName(const std::string& text, const std::function<bool(const std::string&)>& names,
+                                      std::string* refused = nullptr)
+{
+    try {
+        return platform::PathFromFileText(text, names);
+    } catch (const platform::PathHoldsNul& e) {
+        if (refused) *refused = e.what();
+        return std::nullopt;
+    }
+}
+
 bool AnyRouteLoaded()
 {
     const int last = std::min(core::TheSettings().NumRoutes, MaxRouteNumber);
@@ -369,27 +386,37 @@ void ReadAttachedFile(const std::string& field, const std::string& mapFilePath, 
     const auto located = [&mapFilePath](const std::string& listed) {
         return core::LocateFile(core::UnquoteText(listed), mapFilePath);
     };
-    MapFile().AttachedFileList.push_back(platform::PathFromFileText(
-        field, [&located](const std::string& listed) { return core::FileExists(located(listed)); }));
+    std::string refused;
+    const std::optional<std::string> listed = PathOfName(
+        field, [&located](const std::string& reading) { return core::FileExists(located(reading)); }, &refused);
+    MapFile().AttachedFileList.push_back(listed.value_or(field));
     const std::string name = core::UnquoteText(MapFile().AttachedFileList.back());
     const std::string ext = UpperExtension(name);
-    const std::string path = located(MapFile().AttachedFileList.back());
+    const std::string path = listed ? located(*listed) : std::string();
+    // A name that no file can have loads nothing, and the message says why.
+    const auto reportFailure = [&] {
+        if (listed)
+            ReportAttachedFileError(name);
+        else
+            platform::MessageDlg(core::ResourceString("Could not load attached file") + "\r\n" + refused,
+                                 platform::MsgDlgType::Error, platform::mbOK);
+    };
     const bool replaceStores = !core::TheMapSession().KeepMapObjects;
     auto readStore = [&](bool& seen, bool loaded, auto reader) {
         if (seen) return;
         seen = true;
         if (!replaceStores && loaded) return;
-        if (core::FileExists(path)) reader(path);
-        else ReportAttachedFileError(name);
+        if (listed && core::FileExists(path)) reader(path);
+        else reportFailure();
     };
     if (ext == ".PLT") {
         if (state.mapTracks >= MaxMapTracksFromFile) return;
-        if (ReadMapTrackFile(state.mapTracks + 1, path)) ++state.mapTracks;
-        else ReportAttachedFileError(name);
+        if (listed && ReadMapTrackFile(state.mapTracks + 1, path)) ++state.mapTracks;
+        else reportFailure();
     } else if (ext == ".PNT") {
         if (state.mapPointSets >= MaxMapTracksFromFile) return;
-        if (ReadMapPointFile(state.mapPointSets + 1, path)) ++state.mapPointSets;
-        else ReportAttachedFileError(name);
+        if (listed && ReadMapPointFile(state.mapPointSets + 1, path)) ++state.mapPointSets;
+        else reportFailure();
     } else if (ext == ".WPT") {
         readStore(state.waypointsSeen, data::AnyWaypoints(), ReadWaypointFile);
     } else if (ext == ".EVT") {
@@ -541,6 +568,17 @@ void OpenImageAndResetMapObjects()
     core::TheMapSession().MapLoaded = true;
 }
 
+// A path as the file's text holds it; a name that no file can have, kept as it was read,
+// goes back as it came.
+std::string NameText(const std::string& path)
+{
+    try {
+        return platform::PathToFileText(path);
+    } catch (const platform::PathHoldsNul&) {
+        return path;
+    }
+}
+
 void FinishMapRead()
 {
     ComputeMapScale(core::TheMapSession().MapImageWidth, core::TheMapSession().MapImageHeight);
@@ -581,8 +619,8 @@ void ReadMapFeatureFields(const std::string& line, int slot, MapFeatures& f)
 
 std::string ReadMapFeatureAttachment(const std::string& line)
 {
-    return platform::PathFromFileText(line,
-                                      [](const std::string& path) { return core::ResolveAttachedFile(path) != "$$$"; });
+    return PathOfName(line, [](const std::string& path) { return core::ResolveAttachedFile(path) != "$$$"; })
+        .value_or(line);
 }
 
 void ReadMapCommentFields(const std::string& line, MapComments& c)
@@ -618,7 +656,7 @@ std::string FormatMapFile()
     const auto add = [&out](const std::string& line) { out += line + "\r\n"; };
     add(MapFileHeader);
     add(core::TheMapSession().MapName);
-    add(platform::PathToFileText(core::TheMapSession().MapImageFileName));
+    add(NameText(core::TheMapSession().MapImageFileName));
     add(core::Truncated("1 ,Map Code," + MapFile().MapCode, 72));
     add(data::Calibration().MapDatumName + "," + core::TheMapSession().ShiftDatumName + "," +
         Real(core::TheMapSession().AutoShiftLatSeconds, 9, 4) + "," +
@@ -644,7 +682,7 @@ std::string FormatMapFile()
             Int(f.FillColor, 10) + "," + SymbolFileField(f.SymbolFile) + "," +
             std::to_string(f.CreateWaypoint) + "," +
             core::PadRightSpaces(core::EncodeCommas(f.WaypointName), 14) + "," + std::to_string(f.Locked));
-        add(platform::PathToFileText(f.AttachedFile));
+        add(NameText(f.AttachedFile));
         add(core::EncodeLineBreaks(f.Comment));
     }
     for (int n = 1; n <= MapCommentSlots; ++n) {
@@ -657,7 +695,7 @@ std::string FormatMapFile()
     }
 
     add("Track File = TF      These follow if they exist");
-    for (const std::string& name : MapFile().AttachedFileList) add("TF," + platform::PathToFileText(name));
+    for (const std::string& name : MapFile().AttachedFileList) add("TF," + NameText(name));
 
     add("Moving Map Parameters = MM?    These follow if they exist");
     add(std::string("MM0,") + (core::TheSettings().MapMovingMapFlag == "Yes" ? "Yes" : "No"));

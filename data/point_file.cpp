@@ -142,7 +142,7 @@ bool ReadIntoSet(int set, const std::string& path, bool redraw, Source source)
     while (lines.Next(line)) {
         PointRecord* p = nullptr;
         if (source == Source::WaypointFile) {
-            ParseWaypointFields(std::string(line), waypointDefaults, w);
+            ParseWaypointValues(std::string(line), waypointDefaults, w);
             if (w.Lat == 0.0 && w.Lon == 0.0) continue;
             geodesy::ConvertDatum(fileDatum, core::TheMapSession().SourceDatumIndex, w.Lat, w.Lon);
             p = chain.Append(w.Name, w.Description, 0, w.Altitude, "", "", w.Lon, w.Lat);

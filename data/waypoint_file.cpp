@@ -3,6 +3,7 @@
 #include "data/map_pixel.h"
 #include "core/unknown_values.h"
 
+#include "core/exception_handler.h"
 #include "core/file_dialog_module.h"
 #include "core/globals.h"
 #include "core/settings_store.h"
@@ -67,12 +68,56 @@ struct LoadingScope {
     }
 };
 
-void StoreFields(const std::string& line, int fileDatum, const WaypointFieldDefaults& defaults, WayPoints& w)
+// A waypoint line of a file, its position in the working datum.
+struct FileWaypoint {
+    int number = 0;  // field 1
+    WayPoints w;
+};
+
+// The waypoint lines of a file's text (those whose number `taken` takes), all read before any
+// table is touched: a name that no file can have (PathHoldsNul) leaves the table as it was.
+std::vector<FileWaypoint> ReadFileWaypoints(const std::string& text, const WaypointFieldDefaults& defaults,
+                                            bool (*taken)(int number))
 {
-    MapObjectControl* control = w.Control;
-    ParseWaypointFields(line, defaults, w);
-    w.Control = control;
-    geodesy::ConvertDatum(fileDatum, core::TheMapSession().SourceDatumIndex, w.Lat, w.Lon);
+    std::istringstream file(text);
+    const DataFileHeader header = ReadDataFileHeader(file);
+    std::vector<FileWaypoint> lines;
+    std::string line;
+    while (core::ReadTextLine(file, line)) {
+        const int number = core::GetCommaInt(line, 1, 0);
+        if (!taken(number)) continue;
+        FileWaypoint& read = lines.emplace_back();
+        read.number = number;
+        ParseWaypointFields(line, defaults, read.w);
+        geodesy::ConvertDatum(header.Datum, core::TheMapSession().SourceDatumIndex, read.w.Lat, read.w.Lon);
+    }
+    return lines;
+}
+
+// Numbers 1..1000 name their slot, numbers below 1 take a free one; 0 (a blank or foreign
+// line) and numbers above 1000 are no waypoint of the file.
+bool NumberedWaypoint(int number) { return number <= WaypointSlots && number != 0; }
+bool AnyLine(int) { return true; }
+
+// ReadFileWaypoints with a name that no file can have shown to the user; false then.
+bool ReadFileWaypointsOrReport(const std::string& text, const WaypointFieldDefaults& defaults,
+                               bool (*taken)(int number), std::vector<FileWaypoint>& lines)
+{
+    try {
+        lines = ReadFileWaypoints(text, defaults, taken);
+        return true;
+    } catch (const platform::PathHoldsNul&) {
+        core::ShowHandledException();
+        return false;
+    }
+}
+
+// The slot takes the file's values; its control stays until PlaceOnMap replaces it.
+void StoreInSlot(WayPoints w, int n)
+{
+    w.Control = WaypointTable[n].Control;
+    w.Selected = WaypointTable[n].Selected;
+    WaypointTable[n] = std::move(w);
 }
 
 // A slot named twice in a file gets a new control in place of the old one.
@@ -157,7 +202,7 @@ std::string FormatWaypointLine(int number, const WayPoints& w, double lat, doubl
     return line;
 }
 
-void ParseWaypointFields(const std::string& line, const WaypointFieldDefaults& d, WayPoints& w)
+void ParseWaypointValues(const std::string& line, const WaypointFieldDefaults& d, WayPoints& w)
 {
     using core::GetCommaField;
     using core::GetCommaFloat;
@@ -182,21 +227,25 @@ void ParseWaypointFields(const std::string& line, const WaypointFieldDefaults& d
     w.ProximitySymbolPosition = GetCommaInt(line, 19, 0);
     w.ProximityTime = SingleOrDefault(GetCommaFloat(line, 20, 10.0), 10.0f);
     w.ProximityMode = GetCommaInt(line, 21, 2);
+}
+
+void ParseWaypointFields(const std::string& line, const WaypointFieldDefaults& d, WayPoints& w)
+{
+    using core::GetCommaField;
+    ParseWaypointValues(line, d, w);
     w.AttachmentFile = AttachmentPath(GetCommaField(line, 22, ""));
     w.ProximityFile = AttachmentPath(GetCommaField(line, 23, ""));
     w.ProximitySymbolFile = AttachmentPath(GetCommaField(line, 24, ""));
 }
 
-int StoreWaypointFileText(const std::string& text, const WaypointFieldDefaults& defaults, bool& tableFull)
+namespace {
+
+int StoreFileWaypoints(std::vector<FileWaypoint>& lines, bool& tableFull)
 {
-    std::istringstream file(text);
-    const DataFileHeader header = ReadDataFileHeader(file);
     tableFull = false;
     int count = 0;
-    std::string line;
-    while (core::ReadTextLine(file, line)) {
-        int n = core::GetCommaInt(line, 1, 0);
-        if (n > WaypointSlots || n == 0) continue;
+    for (FileWaypoint& line : lines) {
+        int n = line.number;
         if (n < 1) {
             n = data::FindFreeWaypointSlot();
             if (n == -1) {
@@ -204,12 +253,20 @@ int StoreWaypointFileText(const std::string& text, const WaypointFieldDefaults& 
                 break;
             }
         }
-        StoreFields(line, header.Datum, defaults, WaypointTable[n]);
+        StoreInSlot(std::move(line.w), n);
         PlaceOnMap(n);
         if (++count % 5 == 0)
             data::StoreStatus().SetStatusText(0, core::ResourceString("Waypoint") + " = " + std::to_string(count));
     }
     return count;
+}
+
+}  // namespace
+
+int StoreWaypointFileText(const std::string& text, const WaypointFieldDefaults& defaults, bool& tableFull)
+{
+    std::vector<FileWaypoint> lines = ReadFileWaypoints(text, defaults, NumberedWaypoint);
+    return StoreFileWaypoints(lines, tableFull);
 }
 
 bool WriteWaypointFile(bool noDialog, bool selectedOnly)
@@ -275,15 +332,19 @@ bool ReadWaypointFile(const std::string& fileName)
         return false;
     }
     LoadingScope loading;
-    // The whole file is read before the table is touched: a file that cannot be read
-    // leaves the loaded waypoints as they are.
+    // The whole file is read before the table is touched: a file that cannot be read, or
+    // that names a file no path can be, leaves the loaded waypoints, their file and their
+    // saved state as they are.
     std::string text;
     if (!ReadDataFileOrReport(path, text)) return false;
+    std::vector<FileWaypoint> lines;
+    if (!ReadFileWaypointsOrReport(text, WaypointFieldDefaults::FromSettings(), NumberedWaypoint, lines))
+        return false;
     core::TheMapSession().WaypointsSaved = true;
     data::ClearWaypoints(true);
     core::TheMapSession().WaypointFileName = path;
     bool tableFull = false;
-    StoreWaypointFileText(text, WaypointFieldDefaults::FromSettings(), tableFull);
+    StoreFileWaypoints(lines, tableFull);
     if (tableFull) ReportTableFull();
     FinishLoad("Waypoints Loaded");
     data::UpdateWaypointFileButton(true);
@@ -303,25 +364,21 @@ void AppendWaypointsFromFile(bool visibleOnly)
     LoadingScope loading;
     std::string text;
     if (!ReadDataFileOrReport(path, text)) return;
-    std::istringstream file(text);
-    const DataFileHeader header = ReadDataFileHeader(file);
     WaypointFieldDefaults defaults = WaypointFieldDefaults::FromSettings();
     defaults.Symbol = 0;
+    std::vector<FileWaypoint> lines;
+    if (!ReadFileWaypointsOrReport(text, defaults, AnyLine, lines)) return;
     int count = 0;
-    std::string line;
-    while (file.peek() != std::char_traits<char>::eof()) {
+    for (FileWaypoint& line : lines) {
         const int n = data::FindFreeWaypointSlot();
         if (n == -1) {
             ReportTableFull();
             break;
         }
-        core::ReadTextLine(file, line);
-        WayPoints w = WaypointTable[n];
-        StoreFields(line, header.Datum, defaults, w);
         // A line that is no waypoint line leaves its slot free.
-        if (!IsUsedSlot(w)) continue;
-        if (visibleOnly && !data::PositionOnLoadedMap(w.Lat, w.Lon)) continue;
-        WaypointTable[n] = std::move(w);
+        if (!IsUsedSlot(line.w)) continue;
+        if (visibleOnly && !data::PositionOnLoadedMap(line.w.Lat, line.w.Lon)) continue;
+        StoreInSlot(std::move(line.w), n);
         PlaceOnMap(n);
         if (++count % 5 == 0) {
             data::StoreStatus().SetStatusText(0, core::ResourceString("Waypoint") + " = " + std::to_string(n));

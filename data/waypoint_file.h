@@ -31,13 +31,18 @@ std::string WaypointFileHeader(const std::string& datumName, const std::string& 
 // One waypoint line without its line end; lat and lon already in the file's datum.
 // appendForm writes "  -1" as the number and the 23-character proximity time.
 std::string FormatWaypointLine(int number, const WayPoints& w, double lat, double lon, bool appendForm);
-// Fields 2..24 of a line into the record (position as in the file, unconverted).
+// Fields 2..24 of a line into the record (position as in the file, unconverted). Throws
+// platform::PathHoldsNul for an attached file's name that no file can have.
 void ParseWaypointFields(const std::string& line, const WaypointFieldDefaults& defaults, WayPoints& w);
+// Fields 2..21: all but the attached files (a reader that keeps no attachments).
+void ParseWaypointValues(const std::string& line, const WaypointFieldDefaults& defaults, WayPoints& w);
 
 // Reads a whole waypoint file's text into the table as ReadWaypointFile does (the table
 // is not emptied first): numbers 1..1000 name their slot, numbers below 1 take the first
 // free slot, 0 and numbers above 1000 are skipped; positions go from the file's datum to
 // the working datum. Answers the number stored; tableFull tells that a line found no slot.
+// Every line is read before the table is touched: an attached file's name that no file can
+// have throws platform::PathHoldsNul with the table as it was.
 int StoreWaypointFileText(const std::string& text, const WaypointFieldDefaults& defaults, bool& tableFull);
 
 // Writes the waypoints (the selected ones only with selectedOnly) to the waypoint file
@@ -46,8 +51,10 @@ int StoreWaypointFileText(const std::string& text, const WaypointFieldDefaults& 
 bool WriteWaypointFile(bool noDialog, bool selectedOnly);
 // Replaces the waypoints by the file's (an empty name asks with the open dialog). False when
 // nothing was loaded: no map, the user kept the unsaved waypoints or cancelled the dialog, or
-// the file could not be read (said to the user); the loaded waypoints then stay.
+// the file could not be read or names an attached file that no file can have (said to the
+// user); the loaded waypoints, their file name and their saved state then stay.
 bool ReadWaypointFile(const std::string& fileName);
+// A file that names an attached file no file can have adds nothing (said to the user).
 void AppendWaypointsFromFile(bool visibleOnly);
 void AppendWaypointsToFile();
 

@@ -19,7 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // A FIFO without a writer would block an ordinary open: it is refused at once, as is a
-// folder; a regular file gives exactly its bytes, an empty one none.
+// folder and a name holding a NUL; a regular file gives exactly its bytes, an empty one none.
 TEST(ReadWholeFile, RegularFilesOnlyAndTheirExactBytes)
 {
     const fs::path dir = fs::temp_directory_path() / ("whole_file_" + std::to_string(::getpid()));
@@ -36,9 +36,12 @@ TEST(ReadWholeFile, RegularFilesOnlyAndTheirExactBytes)
     EXPECT_TRUE(data::ReadWholeFile((dir / "empty.bin").string(), read));
     EXPECT_EQ(read, "");
     read = "untouched";
-    for (const fs::path& refused : {dir / "pipe", dir, dir / "none"})
-        EXPECT_FALSE(data::ReadWholeFile(refused.string(), read)) << refused;
+    // A name holding a NUL names no file, though the system would open data.bin by its first part.
+    const std::string nul = (dir / "data.bin").string() + std::string("\0x", 2);
+    for (const std::string& refused : {(dir / "pipe").string(), dir.string(), (dir / "none").string(), nul})
+        EXPECT_FALSE(data::ReadWholeFile(refused, read)) << refused;
     EXPECT_EQ(read, "untouched");
+    EXPECT_EQ(data::OpenRegularFile(nul), -1);
     fs::remove_all(dir);
 }
 
