@@ -37,8 +37,11 @@ std::string MakeSafeFileName(const std::string& text)
 
 std::string NormaliseFolder(const std::string& folder)
 {
-    if (folder == "\\" || folder == "/") return {};
-    return folder.size() > 1 ? core::RemoveTrailingBackslash(folder) : folder;
+    // A "\" is a letter of a name on this system, never a separator to drop.
+    std::string result = folder.size() > 1 ? core::TrimBlanks(folder) : folder;
+    if (result == "/") return {};
+    if (result.size() > 1 && result.back() == '/') result.pop_back();
+    return result;
 }
 
 std::string MapFileFolderOrProgram(const std::string& mapFolder)

@@ -21,7 +21,7 @@ bool Contains(const std::string& text, std::string_view key);
 
 // Every ":", ".", "*", "\", "/", "<" and ">" of the text becomes a blank.
 std::string MakeSafeFileName(const std::string& text);
-// One trailing separator dropped; a lone separator becomes empty.
+// One trailing "/" dropped (a "\" belongs to the name); a lone "/" becomes empty.
 std::string NormaliseFolder(const std::string& folder);
 // The folder for new map files: the map folder, or the program folder when it is blank.
 std::string MapFileFolderOrProgram(const std::string& mapFolder);

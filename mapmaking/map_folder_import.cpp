@@ -60,13 +60,24 @@ void WriteMapCopy(const std::string& from, const std::string& to, const std::str
 // The files of a folder by their names in upper case: the first in name order of each.
 using FilesByName = std::map<std::string, std::string>;
 
-FilesByName ListFilesByName(const std::string& folder)
+// The files beside a map: their names as they are, so that of names differing in case only
+// the one the map names is taken, and by their names in upper case, for a name the map's
+// system wrote in another case.
+struct FilesBeside {
+    std::set<std::string> names;
+    FilesByName byUpper;
+};
+
+FilesBeside ListFilesBeside(const std::string& folder)
 {
     std::vector<platform::FolderEntry> entries;
     platform::ListFolder(folder, entries);
-    FilesByName files;
+    FilesBeside files;
     for (const platform::FolderEntry& entry : entries)
-        if (!entry.folder) files.emplace(core::UpperCaseText(entry.name), platform::PathInFolder(folder, entry.name));
+        if (!entry.folder) {
+            files.names.insert(entry.name);
+            files.byUpper.emplace(core::UpperCaseText(entry.name), platform::PathInFolder(folder, entry.name));
+        }
     return files;
 }
 
@@ -128,7 +139,14 @@ public:
             return true;
         };
         visitor.leave = [this](const platform::WalkedFolder& folder) { listings_.erase(folder.path); };
-        result_.walk = platform::WalkFolders(source_, {}, visitor);
+        try {
+            result_.walk = platform::WalkFolders(source_, {}, visitor);
+        } catch (...) {
+            // A map that cannot be copied ends the import; the maps the walk came to before it
+            // stay copied, those whose image is looked for after the walk too.
+            CopyAwaiting();
+            throw;
+        }
         if (!result_.walk.stopped) CopyAwaiting();
         return std::move(result_);
     }
@@ -157,8 +175,11 @@ private:
         std::vector<std::string> readings = platform::PathReadings(*text);
         if (core::ExtractFileName(readings.front()).empty()) return Write(from, to, readings.front());
         auto listing = listings_.find(folder.path);
-        if (listing == listings_.end()) listing = listings_.emplace(folder.path, ListFilesByName(folder.path)).first;
-        if (const std::optional<std::string> beside = FirstFound(ImageNames(readings), listing->second))
+        if (listing == listings_.end()) listing = listings_.emplace(folder.path, ListFilesBeside(folder.path)).first;
+        for (const std::string& reading : readings)
+            if (const std::string name = core::ExtractFileName(reading); listing->second.names.contains(name))
+                return Write(from, to, platform::PathInFolder(folder.path, name));
+        if (const std::optional<std::string> beside = FirstFound(ImageNames(readings), listing->second.byUpper))
             return Write(from, to, *beside);
         const std::string root = searchRoot_.empty() ? VolumeRoot(from).string() : searchRoot_;
         if (!root.empty())
@@ -188,21 +209,31 @@ private:
 
     const std::string source_, destination_, searchRoot_;
     MapFolderCopy result_;
-    std::map<std::string, FilesByName> listings_;  // the folders being walked, by path
+    std::map<std::string, FilesBeside> listings_;  // the folders being walked, by path
     std::map<std::string, std::set<std::string>> wanted_;  // the images not beside their maps, by root
     std::vector<MapAwaitingImage> awaiting_;
 };
 
 }  // namespace
 
+namespace {
+
+// The folder with one "/" at its end; a "\" there belongs to the folder's name.
+std::string WithSlash(const std::string& folder)
+{
+    return core::IsBlank(folder) ? std::string() : NormaliseFolder(folder) + "/";
+}
+
+}  // namespace
+
 MapFolderCopy CopyMapFolder(const std::string& source, const std::string& destination, const std::string& searchRoot)
 {
-    const std::string to = core::AddTrailingBackslash(core::RemoveTrailingBackslash(destination));
+    const std::string to = WithSlash(destination);
     std::error_code error;
     fs::create_directories(to, error);
     if (!fs::is_directory(to, error))
         throw data::FileWriteError(core::ResourceString("Unable to create directory") + " " + to);
-    return Copy(core::AddTrailingBackslash(core::RemoveTrailingBackslash(source)), to, searchRoot).Run();
+    return Copy(WithSlash(source), to, searchRoot).Run();
 }
 
 int ImportKivMaps(const std::string& source, const std::string& destination)

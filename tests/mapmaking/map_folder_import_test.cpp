@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "app/program_state.h"
+#include "data/atomic_file.h"
 #include "mapmaking/import_support.h"
 #include "platform/scripted_dialogs.h"
 #include "tests/support/map_open_recorder.h"
@@ -84,6 +85,43 @@ TEST_F(MapFolderImport, AMapFileThatCannotBeReadStopsTheImport)
     EXPECT_EQ(ImportKivMaps(dir.File("disc"), dir.File("copy")), 0);
     EXPECT_EQ(dialogs.Texts().front(), "Cannot open file " + dir.File("disc/bad.map"));
     EXPECT_FALSE(fs::exists(dir.File("copy/bad.map")));
+}
+
+// A map whose copy cannot be written (a folder stands in its place) ends the import with
+// its error; the maps the walk came to before it stay copied, the one whose image was found
+// elsewhere on the volume after the walk too, and none after it is copied.
+TEST_F(MapFolderImport, AMapThatCannotBeWrittenKeepsTheMapsBeforeIt)
+{
+    Map("vol/maps/a/elsewhere.map", "E:\\far.tif");
+    Image("vol/images/far.tif");
+    Map("vol/maps/a/near.map", "near.tif");
+    Image("vol/maps/a/near.tif");
+    Map("vol/maps/b/blocked.map", "x.tif");
+    Image("vol/maps/b/x.tif");  // beside it: copied as the walk comes to it
+    Map("vol/maps/c/after.map", "y.tif");
+    fs::create_directories(dir.File("copy/b/blocked.map"));
+    EXPECT_THROW(CopyMapFolder(dir.File("vol/maps"), dir.File("copy"), dir.File("vol")), data::FileWriteError);
+    EXPECT_EQ(ImageLine("copy/a/elsewhere.map"), dir.File("vol/images/far.tif"));
+    EXPECT_EQ(ImageLine("copy/a/near.map"), dir.File("vol/maps/a/near.tif"));
+    EXPECT_TRUE(fs::is_directory(dir.File("copy/b/blocked.map")));
+    EXPECT_FALSE(fs::exists(dir.File("copy/c/after.map")));
+}
+
+// Folders twinned by case, or by a "\" at the end of a name, are each copied to their own
+// place, from a source and into a destination whose names end in a "\"; the destination is
+// the case twin of a source folder, which is still copied. Of images beside a map whose names
+// differ in case only, the one the map names is taken.
+TEST_F(MapFolderImport, FoldersTwinnedByCaseOrABackslashKeepTheirNames)
+{
+    for (const char* folder : {"Maps", "maps\\", "m\\aps"}) Map(std::string("src\\/") + folder + "/one.map", "none.tif");
+    Map("src\\/Maps/two.map", "D:\\x\\Photo.jpg");
+    for (const char* image : {"PHOTO.JPG", "Photo.jpg", "photo.jpg"}) Image(std::string("src\\/Maps/") + image);
+    EXPECT_EQ(CopyMapFolder(dir.File("src\\"), dir.File("src\\/maps"), dir.File("src\\")).count, 4);
+    EXPECT_EQ(ImageLine("src\\/maps/Maps/two.map"), dir.File("src\\/Maps/Photo.jpg"));
+    for (const char* folder : {"Maps", "maps\\", "m\\aps"})
+        EXPECT_EQ(ImageLine(std::string("src\\/maps/") + folder + "/one.map"), "none.tif") << folder;
+    EXPECT_FALSE(fs::exists(dir.File("src\\/maps/maps")));
+    EXPECT_FALSE(fs::exists(dir.File("src")));
 }
 
 TEST_F(MapFolderImport, SearchStaysOnTheVolume)
