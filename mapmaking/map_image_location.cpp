@@ -2,16 +2,20 @@
 #include "mapmaking/map_image_location.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <set>
+#include <map>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "platform/cp1252.h"
 #include "platform/folder_walk.h"
+#include "platform/system_reason.h"
+#include "core/globals.h"
 #include "core/string_helpers.h"
 #include "data/atomic_file.h"
 #include "data/data_file_fields.h"
@@ -25,24 +29,26 @@ namespace {
 // The header every map data file starts with, whatever its version.
 constexpr std::string_view MapFileSignature = "Trovimapper Map Data File";
 
-// A map file of the folder: the path it is listed under, where its image is looked for as
-// the map opens it, and the file written, where a link leads (so that it stays a link).
+using LineChange = std::function<std::string(const std::string&)>;
+
+// A map file of the folder, however many of its names lead to it: read under the first of
+// them, and written under each name that is no link (a hard-linked map shows the new line
+// under every name) or, when only links lead to it, once where they lead (so that they
+// stay links).
 struct MapFileToRewrite {
-    std::string path;
-    std::string written;
+    std::string read;
+    std::vector<std::string> written;
+    bool inFolder = false;  // written under names of the listed folder
 };
 
-// Rewrites line 3 of one file through the atomic writer; false when the file is no map
-// data file or cannot be read.
-bool RewriteImageLine(const MapFileToRewrite& file, const std::function<std::string(const std::string&)>& change)
+// The map's text with line 3 changed; none when the file is no map data file.
+std::optional<std::string> WithImageLineChanged(std::string text, const std::string& path, const LineChange& change)
 {
-    const std::string& path = file.path;
-    std::string text;
-    if (!data::ReadWholeFile(path, text) || text.rfind(MapFileSignature, 0) != 0) return false;
+    if (text.rfind(MapFileSignature, 0) != 0) return std::nullopt;
     std::size_t start = 0;
     for (int line = 1; line < 3; ++line) {
         start = text.find('\n', start);
-        if (start == std::string::npos) return false;
+        if (start == std::string::npos) return std::nullopt;
         ++start;
     }
     std::size_t end = text.find('\n', start);
@@ -55,57 +61,100 @@ bool RewriteImageLine(const MapFileToRewrite& file, const std::function<std::str
             return !data::FindMapImageQuietly(path, platform::PathToFileText(change(reading))).empty();
         });
     text.replace(start, end - start, platform::PathToFileText(change(image)));
-    data::AtomicFileWriter writer(file.written);
+    return text;
+}
+
+void WriteMapText(const std::string& path, bool inFolder, const std::string& text)
+{
+    data::AtomicFileWriter writer(path);
     // The run looks for the temporaries of killed writes in the listed folder once, and makes
     // the renames there durable once at its end.
-    if (file.written == file.path) {
+    if (inFolder) {
         writer.LeaveStaleTemporaries();
         writer.SkipFolderSync();
     }
     writer.Write(text);
     writer.Commit();
-    return true;
 }
 
-int RewriteMapFiles(const std::string& mapFolder, const std::function<std::string(const std::string&)>& change)
+std::string Failure(const char* sentence, const std::string& path, int error)
 {
-    const std::string folder = NormaliseFolder(mapFolder);
-    std::vector<platform::FolderEntry> entries;
-    platform::ListFolder(folder, entries);
+    return core::ResourceString(sentence, {platform::PathInMessage(path), platform::SystemReason(error ? error : EIO)});
+}
+
+// The map files of the listed folder, in name order; the names that are no links go into
+// plainNames.
+std::vector<MapFileToRewrite> MapFilesOf(const std::string& folder, const std::vector<platform::FolderEntry>& entries,
+                                         std::vector<std::string>& plainNames, MapFilesChanged& run)
+{
     std::vector<MapFileToRewrite> files;
-    std::set<std::pair<std::uint64_t, std::uint64_t>> seen;
-    std::vector<std::string> names;
-    // Each file once, however many names of the folder lead to it.
+    std::map<std::pair<std::uint64_t, std::uint64_t>, std::size_t> byFile;
     for (const platform::FolderEntry& entry : entries) {
-        if (!entry.regular || entry.name[0] == '.' || core::UpperCaseText(entry.name).find(".MAP") == std::string::npos ||
-            !seen.insert({entry.device, entry.inode}).second)
+        if (!entry.regular || entry.name[0] == '.' || core::UpperCaseText(entry.name).find(".MAP") == std::string::npos)
             continue;
-        const std::string path = (std::filesystem::path(folder) / entry.name).string();
-        std::error_code error;
+        const std::string path = platform::PathInFolder(folder, entry.name);
+        const auto [at, first] = byFile.try_emplace({entry.device, entry.inode}, files.size());
+        if (first) files.push_back({path, {}, false});
         if (!entry.link) {
-            files.push_back({path, path});
-            names.push_back(entry.name);
-        } else if (const std::filesystem::path target = std::filesystem::canonical(path, error); !error) {
-            files.push_back({path, target.string()});
+            files[at->second].written.push_back(path);
+            files[at->second].inFolder = true;
+            plainNames.push_back(entry.name);
         }
     }
+    for (MapFileToRewrite& file : files) {
+        if (file.inFolder) continue;
+        std::error_code error;
+        if (const std::filesystem::path target = std::filesystem::canonical(file.read, error); !error)
+            file.written.push_back(target.string());
+        else
+            run.failures.push_back(Failure("Cannot open file %1: %2", file.read, error.value()));
+    }
+    return files;
+}
+
+MapFilesChanged RewriteMapFiles(const std::string& mapFolder, const LineChange& change)
+{
+    MapFilesChanged run;
+    const std::string normalised = NormaliseFolder(mapFolder);
+    const std::string folder = normalised.empty() ? "/" : normalised;
+    std::vector<platform::FolderEntry> entries;
+    errno = 0;
+    if (!platform::ListFolder(folder, entries)) run.failures.push_back(Failure("Cannot open folder %1: %2", folder, errno));
+    std::vector<std::string> names;
+    const std::vector<MapFileToRewrite> files = MapFilesOf(folder, entries, names, run);
     // Once for the folder, not at each write: a listing per file would grow as the square of
     // the folder's size.
     data::RemoveStaleTemporaries(folder, "", [&names](std::string_view target) {
         return std::binary_search(names.begin(), names.end(), target);
     });
-    int changed = 0;
     std::string writtenInFolder;  // a file whose rename the folder's sync makes durable
-    // A file that cannot be written ends the run: its failure leaves, not a count without it.
     for (const MapFileToRewrite& file : files) {
-        if (RewriteImageLine(file, change)) {
-            ++changed;
-            if (file.written == file.path) writtenInFolder = file.path;
+        if (file.written.empty()) continue;
+        std::string text;
+        errno = 0;
+        if (!data::ReadWholeFile(file.read, text)) {
+            run.failures.push_back(Failure("Cannot read file %1: %2", file.read, errno));
+        } else if (const std::optional<std::string> changed = WithImageLineChanged(std::move(text), file.read, change)) {
+            for (const std::string& path : file.written) {
+                try {
+                    WriteMapText(path, file.inFolder, *changed);
+                    ++run.changed;
+                    if (file.inFolder) writtenInFolder = path;
+                } catch (const data::FileWriteError& e) {
+                    run.failures.push_back(e.what());
+                }
+            }
         }
         ProcessPendingMessages();
     }
-    if (!writtenInFolder.empty()) data::SyncFolderOf(writtenInFolder);
-    return changed;
+    if (!writtenInFolder.empty()) {
+        try {
+            data::SyncFolderOf(writtenInFolder);
+        } catch (const data::FileWriteError& e) {
+            run.failures.push_back(e.what());
+        }
+    }
+    return run;
 }
 
 }  // namespace
@@ -126,14 +175,22 @@ std::string ImageLineOnDrive(const std::string& line, char drive)
     return changed;
 }
 
-int ChangeImageFolderInMapFiles(const std::string& mapFolder, const std::string& imageFolder)
+MapFilesChanged ChangeImageFolderInMapFiles(const std::string& mapFolder, const std::string& imageFolder)
 {
     return RewriteMapFiles(mapFolder, [&](const std::string& line) { return ImageLineInFolder(line, imageFolder); });
 }
 
-int ChangeImageDriveInMapFiles(const std::string& mapFolder, char drive)
+MapFilesChanged ChangeImageDriveInMapFiles(const std::string& mapFolder, char drive)
 {
     return RewriteMapFiles(mapFolder, [drive](const std::string& line) { return ImageLineOnDrive(line, drive); });
+}
+
+std::string ChangedCountText(const MapFilesChanged& run)
+{
+    std::string text = std::to_string(run.changed) + core::ResourceString(" Map files have been changed");
+    if (!run.failures.empty()) text += "\r\n";
+    for (const std::string& failure : run.failures) text += "\r\n" + failure;
+    return text;
 }
 
 }  // namespace mapmaking

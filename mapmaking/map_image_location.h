@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace mapmaking {
 
@@ -14,11 +15,21 @@ std::string ImageLineInFolder(const std::string& line, const std::string& folder
 // first ":" is its second character; other lines stay as they are.
 std::string ImageLineOnDrive(const std::string& line, char drive);
 
+// What a run over the map files of a folder did.
+struct MapFilesChanged {
+    int changed = 0;                    // files written with the new line
+    std::vector<std::string> failures;  // why each map that could not be read or written was not
+};
+
 // Rewrites line 3 of every map data file in the folder (not its sub-folders) whose name
-// holds ".map" in any case; files that are no map data files are left alone. A link to a
-// map file is rewritten where it leads, and a file reached by two names once. Answers the
-// number of files changed.
-int ChangeImageFolderInMapFiles(const std::string& mapFolder, const std::string& imageFolder);
-int ChangeImageDriveInMapFiles(const std::string& mapFolder, char drive);
+// holds ".map" in any case; files that are no map data files are left alone. A map file
+// that cannot be read or written is named among the failures and the run goes on. A link
+// to a map file is rewritten where it leads (once, however many links lead there); a map
+// with several names in the folder (hard links) is written under each of them.
+MapFilesChanged ChangeImageFolderInMapFiles(const std::string& mapFolder, const std::string& imageFolder);
+MapFilesChanged ChangeImageDriveInMapFiles(const std::string& mapFolder, char drive);
+
+// "<count> Map files have been changed", followed by the failures, one a line.
+std::string ChangedCountText(const MapFilesChanged& run);
 
 }  // namespace mapmaking

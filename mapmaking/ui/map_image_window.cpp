@@ -128,31 +128,34 @@ void TfmMapImage::bSaveMapClick()
     data::MakeProgramFolderCurrent();
 }
 
-void TfmMapImage::ShowChangedCount(int count)
+void TfmMapImage::ShowChangedCount(const MapFilesChanged& run)
 {
     data::MakeProgramFolderCurrent();
-    platform::ShowMessage(std::to_string(count) + core::ResourceString(" Map files have been changed"));
+    if (run.failures.empty())
+        platform::ShowMessage(ChangedCountText(run));
+    else
+        platform::MessageDlg(ChangedCountText(run), platform::MsgDlgType::Error, platform::mbOK);
 }
 
 void TfmMapImage::bChangeClick()
 {
     if (core::IsBlank(cFromHere->Text())) return Error("Map Path not Specified");
     if (core::IsBlank(cImagepath->Text())) return Error("Image Path not Specified");
-    const int count = [this] {
+    const MapFilesChanged run = [this] {
         mapview::Hourglass hourglass;
         return ChangeImageFolderInMapFiles(cFromHere->Text(), cImagepath->Text());
     }();
-    ShowChangedCount(count);
+    ShowChangedCount(run);
 }
 
 void TfmMapImage::bChangeDriveClick()
 {
     if (core::IsBlank(cFromHereDrive->Text())) return Error("Map Path not Specified");
-    const int count = [this] {
+    const MapFilesChanged run = [this] {
         mapview::Hourglass hourglass;
         return ChangeImageDriveInMapFiles(cFromHereDrive->Text(), cDrive->currentText().at(0).toLatin1());
     }();
-    ShowChangedCount(count);
+    ShowChangedCount(run);
 }
 
 }  // namespace mapmaking

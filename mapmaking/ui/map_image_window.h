@@ -15,6 +15,7 @@ class PathLabel;
 namespace mapmaking {
 
 class FolderEdit;
+struct MapFilesChanged;
 
 class TfmMapImage final : public QDialog {
     Q_OBJECT
@@ -40,7 +41,8 @@ public slots:
     void bChangeDriveClick();
 
 private:
-    void ShowChangedCount(int count);
+    // The count; an error box naming the maps that could not be changed, if any.
+    void ShowChangedCount(const MapFilesChanged& run);
 };
 
 }  // namespace mapmaking

@@ -1,12 +1,12 @@
 // Map image location: line-3 rewrites by folder and by drive over a table of forms, and
-// the folder run that changes map data files only.
+// the folder run that changes map data files only, each under every name of the folder
+// that is no link, naming the maps it could not read or write.
 #include "mapmaking/map_image_location.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "data/atomic_file.h"
 #include "tests/support/map_open_recorder.h"
 
 namespace mapmaking {
@@ -34,56 +34,115 @@ TEST(MapImageLocation, LineThreeForms)
     }
 }
 
+const std::string MapOnD = "Trovimapper Map Data File Version 2.2\r\nName\r\nD:\\maps\\a.kvf\r\n1 ,Map Code,\r\n";
+const std::string MapOnG = "Trovimapper Map Data File Version 2.2\r\nName\r\nG:\\maps\\a.kvf\r\n1 ,Map Code,\r\n";
+
 TEST(MapImageLocation, RewritesMapFilesOfTheFolderOnly)
 {
     testing_support::TempFolder dir;
-    const std::string map = "Trovimapper Map Data File Version 2.2\r\nName\r\nD:\\maps\\a.kvf\r\n1 ,Map Code,\r\n";
-    dir.Write("a.map", map);
-    dir.Write("b.MAP.bak", map);
+    dir.Write("a.map", MapOnD);
+    dir.Write("b.MAP.bak", MapOnD);
     dir.Write("notes.map", "my notes\r\nline 2\r\nline 3 stays\r\n");
     std::filesystem::create_directories(dir.File("sub"));
-    dir.Write("sub/c.map", map);
-    EXPECT_EQ(ChangeImageDriveInMapFiles(dir.Path(), 'G'), 2);
-    const std::string onG = "Trovimapper Map Data File Version 2.2\r\nName\r\nG:\\maps\\a.kvf\r\n1 ,Map Code,\r\n";
-    EXPECT_EQ(testing_support::ReadFileBytes(dir.File("a.map")), onG);
-    EXPECT_EQ(testing_support::ReadFileBytes(dir.File("b.MAP.bak")), onG);
+    dir.Write("sub/c.map", MapOnD);
+    const MapFilesChanged run = ChangeImageDriveInMapFiles(dir.Path(), 'G');
+    EXPECT_EQ(run.changed, 2);
+    EXPECT_TRUE(run.failures.empty());
+    EXPECT_EQ(ChangedCountText(run), "2 Map files have been changed");
+    EXPECT_EQ(testing_support::ReadFileBytes(dir.File("a.map")), MapOnG);
+    EXPECT_EQ(testing_support::ReadFileBytes(dir.File("b.MAP.bak")), MapOnG);
     EXPECT_EQ(testing_support::ReadFileBytes(dir.File("notes.map")), "my notes\r\nline 2\r\nline 3 stays\r\n");
-    EXPECT_EQ(testing_support::ReadFileBytes(dir.File("sub/c.map")), map);
+    EXPECT_EQ(testing_support::ReadFileBytes(dir.File("sub/c.map")), MapOnD);
 
-    EXPECT_EQ(ChangeImageFolderInMapFiles(dir.Path() + "/", "/data/images"), 2);
+    EXPECT_EQ(ChangeImageFolderInMapFiles(dir.Path() + "/", "/data/images").changed, 2);
     EXPECT_EQ(testing_support::ReadFileBytes(dir.File("a.map")),
               "Trovimapper Map Data File Version 2.2\r\nName\r\n/data/images/a.kvf\r\n1 ,Map Code,\r\n");
     EXPECT_FALSE(std::filesystem::exists(dir.File("a.$$$")));
 }
 
-// A link to a map file elsewhere stays a link and its map is rewritten; a map reached by two
-// names of the folder is rewritten, and counted, once.
-TEST(MapImageLocation, LinkedMapFilesAreRewrittenWhereTheyLeadAndOnce)
-{
-    testing_support::TempFolder dir, elsewhere;
-    const std::string map = "Trovimapper Map Data File Version 2.2\r\nName\r\nD:\\maps\\a.kvf\r\n1 ,Map Code,\r\n";
-    const std::string onG = "Trovimapper Map Data File Version 2.2\r\nName\r\nG:\\maps\\a.kvf\r\n1 ,Map Code,\r\n";
-    dir.Write("a.map", map);
-    elsewhere.Write("b.map", map);
-    std::filesystem::create_symlink(dir.File("a.map"), dir.File("again.map"));
-    std::filesystem::create_symlink(elsewhere.File("b.map"), dir.File("b.map"));
-    EXPECT_EQ(ChangeImageDriveInMapFiles(dir.Path(), 'G'), 2);
-    EXPECT_EQ(testing_support::ReadFileBytes(dir.File("a.map")), onG);
-    EXPECT_EQ(testing_support::ReadFileBytes(elsewhere.File("b.map")), onG);
-    EXPECT_TRUE(std::filesystem::is_symlink(dir.File("again.map")));
-    EXPECT_TRUE(std::filesystem::is_symlink(dir.File("b.map")));
-}
-
-// A map file that cannot be written (its temporary file's name is too long for the file
-// system) ends the run with its failure rather than being left out of the count.
-TEST(MapImageLocation, AMapFileThatCannotBeWrittenEndsTheRun)
+// Folders whose names differ in case only, or by a "\" (a letter of a name here, also at the
+// end): each run changes the maps of the folder it is given, and no other.
+TEST(MapImageLocation, FoldersTwinnedByCaseOrABackslashAreApart)
 {
     testing_support::TempFolder dir;
-    const std::string map = "Trovimapper Map Data File Version 2.2\r\nName\r\nD:\\maps\\a.kvf\r\n1 ,Map Code,\r\n";
-    const std::string name = std::string(250, 'x') + ".map";
-    dir.Write(name, map);
-    EXPECT_THROW(ChangeImageDriveInMapFiles(dir.Path(), 'G'), data::FileWriteError);
-    EXPECT_EQ(testing_support::ReadFileBytes(dir.File(name)), map);
+    const char* folders[] = {"Maps", "maps", "maps\\", "ma\\ps"};
+    for (const char* folder : folders) {
+        std::filesystem::create_directories(dir.File(folder));
+        dir.Write(std::string(folder) + "/one.map", MapOnD);
+        dir.Write(std::string(folder) + "/ONE.map", MapOnD);
+    }
+    for (const char* changed : folders) {
+        SCOPED_TRACE(changed);
+        for (const char* folder : folders) {
+            dir.Write(std::string(folder) + "/one.map", MapOnD);
+            dir.Write(std::string(folder) + "/ONE.map", MapOnD);
+        }
+        EXPECT_EQ(ChangeImageDriveInMapFiles(dir.File(changed), 'G').changed, 2);
+        for (const char* folder : folders)
+            for (const char* map : {"/one.map", "/ONE.map"})
+                EXPECT_EQ(testing_support::ReadFileBytes(dir.File(folder + std::string(map))),
+                          folder == std::string(changed) ? MapOnG : MapOnD)
+                    << folder << map;
+    }
+}
+
+// A link to a map file elsewhere stays a link and its map is rewritten once, however many
+// links lead there; a map with two names in the folder (a hard link) shows the new line
+// under both. The count is of the files written.
+TEST(MapImageLocation, LinkedMapFilesAreRewrittenWhereTheyLeadAndHardLinksUnderEachName)
+{
+    testing_support::TempFolder dir, elsewhere;
+    dir.Write("a.map", MapOnD);
+    elsewhere.Write("b.map", MapOnD);
+    std::filesystem::create_symlink(dir.File("a.map"), dir.File("again.map"));
+    std::filesystem::create_symlink(elsewhere.File("b.map"), dir.File("b.map"));
+    std::filesystem::create_symlink(elsewhere.File("b.map"), dir.File("b2.map"));
+    std::filesystem::create_hard_link(dir.File("a.map"), dir.File("hard.map"));
+    const MapFilesChanged run = ChangeImageDriveInMapFiles(dir.Path(), 'G');
+    EXPECT_EQ(run.changed, 3);
+    EXPECT_TRUE(run.failures.empty());
+    for (const char* name : {"a.map", "again.map", "hard.map", "b.map", "b2.map"})
+        EXPECT_EQ(testing_support::ReadFileBytes(dir.File(name)), MapOnG) << name;
+    EXPECT_EQ(testing_support::ReadFileBytes(elsewhere.File("b.map")), MapOnG);
+    for (const char* link : {"again.map", "b.map", "b2.map"}) EXPECT_TRUE(std::filesystem::is_symlink(dir.File(link)));
+}
+
+// A map that cannot be read (a link to a file no read of which succeeds, for the superuser
+// too), one that cannot be written (its temporary file's name is too long for the file
+// system) and a link whose map elsewhere cannot be written: each is named with its reason,
+// keeps its bytes, and the run goes on to the maps after it, which alone are counted.
+TEST(MapImageLocation, MapsThatCannotBeReadOrWrittenAreNamedAndTheRunGoesOn)
+{
+    testing_support::TempFolder dir, elsewhere;
+    const std::string longName = std::string(250, 'x') + ".map";
+    dir.Write("1.map", MapOnD);
+    std::filesystem::create_symlink("/proc/self/mem", dir.File("2 unreadable.map"));
+    dir.Write("3.map", MapOnD);
+    dir.Write(longName, MapOnD);
+    elsewhere.Write(longName, MapOnD);
+    std::filesystem::create_symlink(elsewhere.File(longName), dir.File("5 linked.map"));
+    dir.Write("6.map", MapOnD);
+    const MapFilesChanged run = ChangeImageDriveInMapFiles(dir.Path(), 'G');
+    EXPECT_EQ(run.changed, 3);
+    for (const char* name : {"1.map", "3.map", "6.map"})
+        EXPECT_EQ(testing_support::ReadFileBytes(dir.File(name)), MapOnG) << name;
+    EXPECT_EQ(testing_support::ReadFileBytes(dir.File(longName)), MapOnD);
+    EXPECT_EQ(testing_support::ReadFileBytes(elsewhere.File(longName)), MapOnD);
+    ASSERT_EQ(run.failures.size(), 3u);
+    EXPECT_EQ(run.failures[0], "Cannot read file " + dir.File("2 unreadable.map") + ": Input/output error");
+    // In the order of the names: "5 linked.map", then the long one.
+    EXPECT_NE(run.failures[1].find(elsewhere.File(longName)), std::string::npos) << run.failures[1];
+    EXPECT_NE(run.failures[2].find(dir.File(longName)), std::string::npos) << run.failures[2];
+    EXPECT_NE(run.failures[2].find("File name too long"), std::string::npos) << run.failures[2];
+    EXPECT_EQ(ChangedCountText(run),
+              "3 Map files have been changed\r\n\r\n" + run.failures[0] + "\r\n" + run.failures[1] + "\r\n" +
+                  run.failures[2]);
+
+    // A folder that cannot be listed changes nothing and says why.
+    const MapFilesChanged missing = ChangeImageDriveInMapFiles(dir.File("none"), 'G');
+    EXPECT_EQ(missing.changed, 0);
+    EXPECT_EQ(missing.failures,
+              std::vector<std::string>{"Cannot open folder " + dir.File("none") + ": No such file or directory"});
 }
 
 }  // namespace
