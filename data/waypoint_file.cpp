@@ -240,6 +240,9 @@ void ParseWaypointFields(const std::string& line, const WaypointFieldDefaults& d
 
 namespace {
 
+// The waypoints of a file into the table (not emptied here): a number names its slot, one
+// below 1 takes the first free slot. Answers the number stored; tableFull tells that a line
+// found no slot.
 int StoreFileWaypoints(std::vector<FileWaypoint>& lines, bool& tableFull)
 {
     tableFull = false;
@@ -262,12 +265,6 @@ int StoreFileWaypoints(std::vector<FileWaypoint>& lines, bool& tableFull)
 }
 
 }  // namespace
-
-int StoreWaypointFileText(const std::string& text, const WaypointFieldDefaults& defaults, bool& tableFull)
-{
-    std::vector<FileWaypoint> lines = ReadFileWaypoints(text, defaults, NumberedWaypoint);
-    return StoreFileWaypoints(lines, tableFull);
-}
 
 bool WriteWaypointFile(bool noDialog, bool selectedOnly)
 {

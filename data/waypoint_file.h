@@ -37,14 +37,6 @@ void ParseWaypointFields(const std::string& line, const WaypointFieldDefaults& d
 // Fields 2..21: all but the attached files (a reader that keeps no attachments).
 void ParseWaypointValues(const std::string& line, const WaypointFieldDefaults& defaults, WayPoints& w);
 
-// Reads a whole waypoint file's text into the table as ReadWaypointFile does (the table
-// is not emptied first): numbers 1..1000 name their slot, numbers below 1 take the first
-// free slot, 0 and numbers above 1000 are skipped; positions go from the file's datum to
-// the working datum. Answers the number stored; tableFull tells that a line found no slot.
-// Every line is read before the table is touched: an attached file's name that no file can
-// have throws platform::PathHoldsNul with the table as it was.
-int StoreWaypointFileText(const std::string& text, const WaypointFieldDefaults& defaults, bool& tableFull);
-
 // Writes the waypoints (the selected ones only with selectedOnly) to the waypoint file
 // (noDialog) or to the file chosen in the save dialog. True when written; no map loaded, a
 // cancelled dialog or a failed write (shown) gives false.

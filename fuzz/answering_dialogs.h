@@ -15,6 +15,7 @@ public:
     std::string openFile;   // the file an open dialog picks
     std::string saveFile;   // the file a save dialog picks
     std::string folder;     // the folder a folder choice picks
+    int boxes = 0;          // the message boxes shown so far
 
     AnsweringDialogs() { platform::InstallDialogs(this); }
     ~AnsweringDialogs() override { platform::InstallDialogs(nullptr); }
@@ -24,11 +25,16 @@ public:
     platform::ModalResult MessageDlg(const std::string& text, platform::MsgDlgType, unsigned buttons,
                                      const std::string&) override
     {
+        ++boxes;
         StopOnForeignExceptionText(text);
         if (buttons & platform::mbYes) return platform::ModalResult::Yes;
         return platform::ModalResult::Ok;
     }
-    void ShowMessage(const std::string& text) override { StopOnForeignExceptionText(text); }
+    void ShowMessage(const std::string& text) override
+    {
+        ++boxes;
+        StopOnForeignExceptionText(text);
+    }
     platform::FileDialogAnswer RunFileDialog(const platform::FileDialog& dialog) override
     {
         const std::string& file = dialog.kind == platform::FileDialog::Kind::Save ? saveFile : openFile;

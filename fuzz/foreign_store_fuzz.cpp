@@ -8,8 +8,10 @@
 // The first byte picks the format, the rest is the file; a file with companions has them
 // as the parts of the rest cut at "\n@@\n" (a shapefile or POI set: ".shp", ".shx" and
 // ".dbf"; MapInfo: ".mif" and ".mid"; place names: ".names" and ".types"). The user goes
-// along with every question and the files stay in a scratch folder.
+// along with every question and the files stay in a scratch folder. Each command runs under
+// the program's guard of a command: a failure thrown for the user ends the input.
 #include "app/program_state.h"
+#include "core/exception_handler.h"
 #include "core/globals.h"
 #include "data/compegps_track.h"
 #include "data/e00_import.h"
@@ -98,43 +100,9 @@ void EmptyStores()
     core::TheMapSession().WaypointsSaved = true;
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+// The command that reads the input file of the format, in the scratch folder.
+void ReadForeignInput(Format format, const std::string& folder, const std::string& path, std::string_view rest)
 {
-    static AnsweringDialogs dialogs;
-    static const std::string folder = FuzzScratchSubfolder("foreign");
-    static const bool started = [] {
-        app::ResetAllState();
-        JoinWindows();
-        // A loaded map that leaves the poles and the date line off, so that imports with
-        // "only on the map" keep some positions and drop others.
-        testsupport::CalibrateLatLonMap(80, -170, -80, 170, 3400, 1600);
-        core::TheProgramFiles().ProgramFolder = folder;
-        dialogs.saveFile = folder + "/saved";
-        dialogs.folder = folder;
-        return true;
-    }();
-    (void)started;
-    if (size == 0) return 0;
-    const Format format = static_cast<Format>(data[0] % FormatCount);
-    const std::string_view rest(reinterpret_cast<const char*>(data) + 1, size - 1);
-    const std::string path = folder + "/input" + kExtensions[format];
-    core::TheMapSession().MapLoaded = core::TheMapSession().ImageLoaded = true;
-    core::TheMapSession().SourceDatumIndex = geodesy::Wgs84DatumIndex;
-    dialogs.openFile = path;
-    if (format == ShapePoints || format == ShapeTracks || format == PoiSet) {
-        const std::vector<std::string_view> parts = FuzzParts(rest);
-        WriteFuzzPart(path, parts, 0);
-        WriteFuzzPart(folder + "/input.shx", parts, 1);
-        WriteFuzzPart(folder + "/input.dbf", parts, 2);
-    } else if (format == MapInfo || format == PlaceNames) {
-        const std::vector<std::string_view> parts = FuzzParts(rest);
-        WriteFuzzPart(path, parts, 0);
-        WriteFuzzPart(folder + (format == MapInfo ? "/input.mid" : "/input.types"), parts, 1);
-    } else if (!WriteFuzzFile(path, rest)) {
-        return 0;
-    }
     switch (format) {
         case Usr: data::ReadLowranceUsrFile(); break;
         case E00: {
@@ -179,6 +147,46 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         case FormatCount: break;
     }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static AnsweringDialogs dialogs;
+    static const std::string folder = FuzzScratchSubfolder("foreign");
+    static const bool started = [] {
+        app::ResetAllState();
+        JoinWindows();
+        // A loaded map that leaves the poles and the date line off, so that imports with
+        // "only on the map" keep some positions and drop others.
+        testsupport::CalibrateLatLonMap(80, -170, -80, 170, 3400, 1600);
+        core::TheProgramFiles().ProgramFolder = folder;
+        dialogs.saveFile = folder + "/saved";
+        dialogs.folder = folder;
+        return true;
+    }();
+    (void)started;
+    if (size == 0) return 0;
+    const Format format = static_cast<Format>(data[0] % FormatCount);
+    const std::string_view rest(reinterpret_cast<const char*>(data) + 1, size - 1);
+    const std::string path = folder + "/input" + kExtensions[format];
+    core::TheMapSession().MapLoaded = core::TheMapSession().ImageLoaded = true;
+    core::TheMapSession().SourceDatumIndex = geodesy::Wgs84DatumIndex;
+    dialogs.openFile = path;
+    if (format == ShapePoints || format == ShapeTracks || format == PoiSet) {
+        const std::vector<std::string_view> parts = FuzzParts(rest);
+        WriteFuzzPart(path, parts, 0);
+        WriteFuzzPart(folder + "/input.shx", parts, 1);
+        WriteFuzzPart(folder + "/input.dbf", parts, 2);
+    } else if (format == MapInfo || format == PlaceNames) {
+        const std::vector<std::string_view> parts = FuzzParts(rest);
+        WriteFuzzPart(path, parts, 0);
+        WriteFuzzPart(folder + (format == MapInfo ? "/input.mid" : "/input.types"), parts, 1);
+    } else if (!WriteFuzzFile(path, rest)) {
+        return 0;
+    }
+    core::RunShowingFailure([&] { ReadForeignInput(format, folder, path, rest); });
     EmptyStores();
     return 0;
 }

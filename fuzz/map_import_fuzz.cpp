@@ -11,6 +11,7 @@
 // one tile a line, "<row folder>/<file name>".
 // Every import writes its map files into the scratch folder; the import windows accept.
 #include "app/program_state.h"
+#include "core/exception_handler.h"
 #include "core/globals.h"
 #include "data/atomic_file.h"
 #include "fuzz/answering_dialogs.h"
@@ -215,57 +216,61 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) return 0;
     const std::vector<std::string_view> parts =
         FuzzParts(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
-    switch (static_cast<Import>(data[0] % ImportCount)) {
-        case Drg: {
-            const std::string image = folder + "/drg.bmp";
-            WriteFuzzPart(image, parts, 0);
-            WriteFuzzPart(folder + "/drg.tfw", parts, 1);
-            WriteFuzzPart(folder + "/drg.fgd", parts, 2);
-            mapmaking::ImportImageToMap(image, folder, false, false);
-            break;
-        }
-        case Cal: {
-            const std::string cal = folder + "/input.cal";
-            WriteFuzzPart(cal, parts, 0);
-            mapmaking::ImportCalFile(cal, folder);
-            break;
-        }
-        case Bsb: {
-            const std::string chart = folder + "/input.kap";
-            WriteFuzzPart(chart, parts, 0);
-            ImportChart(chart, folder);
-            break;
-        }
-        case Nos: {
-            const std::string chart = folder + "/input.nos";
-            WriteFuzzPart(chart, parts, 0);
-            WriteFuzzPart(folder + "/input.geo", parts, 1);
-            ImportChart(chart, folder);
-            break;
-        }
-        case MapFolder: ImportMapFolder(folder, parts); break;
-        case Maptech: {
-            const std::string chart = folder + "/input.rml";
-            WriteFuzzPart(chart, parts, 0);
-            mapmaking::ImportMaptechFile(chart, folder + "/maps");
-            break;
-        }
-        case Rik: {
-            // The import writes a map file for each piece of 504000 pixels, as many as the
-            // engine's extent gives (up to 4000 a side); the target keeps to maps of a few.
-            const std::array<double, 6> v = RikNumbers(std::string(parts.front()));
-            int width = 0, height = 0;
-            if (images::RikImageSize(v[0], v[2], v[3], v[4], v[5], width, height) &&
-                std::max(width, height) > 4 * mapmaking::kRikPieceStep)
+    // Each import runs under the program's guard of a command: a failure thrown for the user
+    // (a name holding a NUL) ends the input.
+    core::RunShowingFailure([&] {
+        switch (static_cast<Import>(data[0] % ImportCount)) {
+            case Drg: {
+                const std::string image = folder + "/drg.bmp";
+                WriteFuzzPart(image, parts, 0);
+                WriteFuzzPart(folder + "/drg.tfw", parts, 1);
+                WriteFuzzPart(folder + "/drg.fgd", parts, 2);
+                mapmaking::ImportImageToMap(image, folder, false, false);
                 break;
-            const std::string rik = folder + "/input.rik";
-            WriteFuzzPart(rik, parts, 0);
-            mapmaking::ImportRikFile(rik, folder + "/maps");
-            break;
+            }
+            case Cal: {
+                const std::string cal = folder + "/input.cal";
+                WriteFuzzPart(cal, parts, 0);
+                mapmaking::ImportCalFile(cal, folder);
+                break;
+            }
+            case Bsb: {
+                const std::string chart = folder + "/input.kap";
+                WriteFuzzPart(chart, parts, 0);
+                ImportChart(chart, folder);
+                break;
+            }
+            case Nos: {
+                const std::string chart = folder + "/input.nos";
+                WriteFuzzPart(chart, parts, 0);
+                WriteFuzzPart(folder + "/input.geo", parts, 1);
+                ImportChart(chart, folder);
+                break;
+            }
+            case MapFolder: ImportMapFolder(folder, parts); break;
+            case Maptech: {
+                const std::string chart = folder + "/input.rml";
+                WriteFuzzPart(chart, parts, 0);
+                mapmaking::ImportMaptechFile(chart, folder + "/maps");
+                break;
+            }
+            case Rik: {
+                // The import writes a map file for each piece of 504000 pixels, as many as the
+                // engine's extent gives (up to 4000 a side); the target keeps to maps of a few.
+                const std::array<double, 6> v = RikNumbers(std::string(parts.front()));
+                int width = 0, height = 0;
+                if (images::RikImageSize(v[0], v[2], v[3], v[4], v[5], width, height) &&
+                    std::max(width, height) > 4 * mapmaking::kRikPieceStep)
+                    break;
+                const std::string rik = folder + "/input.rik";
+                WriteFuzzPart(rik, parts, 0);
+                mapmaking::ImportRikFile(rik, folder + "/maps");
+                break;
+            }
+            case Nzt: ImportNztTiles(folder, parts.front()); break;
+            case ImportCount: break;
         }
-        case Nzt: ImportNztTiles(folder, parts.front()); break;
-        case ImportCount: break;
-    }
+    });
     // The map files named from the input go with the input.
     std::error_code ignored;
     std::filesystem::remove_all(folder + "/maps", ignored);

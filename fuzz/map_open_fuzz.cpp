@@ -11,6 +11,7 @@
 // Everything lives in a scratch folder, which holds a small image for the maps to name; an
 // input after which that image is gone or changed stops the target.
 #include "app/program_state.h"
+#include "core/exception_handler.h"
 #include "core/globals.h"
 #include "data/map_opening.h"
 #include "fuzz/answering_dialogs.h"
@@ -117,7 +118,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (!WriteFuzzFile(mapFile, file)) return 0;
             dialogs.openFile = mapFile;
             data::OpenMap(mapFile);
-            data::ImportMapFeaturesFromMapFile();
+            // A command of the menu, under the program's guard of a command.
+            core::RunShowingFailure(data::ImportMapFeaturesFromMapFile);
             break;
         case 1:
             if (!WriteFuzzFile(mapFile, file)) return 0;

@@ -7,6 +7,7 @@
 #include "data/object_stores.h"
 #include "data/object_tables.h"
 #include "data/point_sets.h"
+#include "data/route_table.h"
 #include "data/track_store.h"
 #include "navigation/moving_map.h"
 #include "platform/com_ports.h"
