@@ -51,7 +51,7 @@ std::int32_t ApiResultValue(const std::string& payload)
 
 std::string ApiPayloadText(const std::string& payload)
 {
-    return payload.size() == 1 && payload[0] == '\0' ? std::string() : payload;
+    return payload.ends_with('\0') ? payload.substr(0, payload.size() - 1) : payload;
 }
 
 void ApiFrameReader::Add(const char* data, std::size_t size)

@@ -2,7 +2,8 @@
 // the frames both ends exchange over the local socket, and where that socket lives.
 //
 // A frame is a header of three little-endian uint32 (kind, code, payload length) and the
-// payload bytes (Windows-1252 text, no terminating zero). Client to program: 1 command
+// payload bytes (Windows-1252 text; the program sends no terminating zero, and drops the
+// one a client counts, ApiPayloadText). Client to program: 1 command
 // (code in the low 16 bits), 4 posted registered message (code = signed wParam, no
 // payload), 5 set the clipboard, 6 read it. Program to client: 2 a command's result
 // (int32 payload, kApiResult...), 3 a reply or notification.
@@ -46,8 +47,10 @@ void AppendApiFrame(std::string& out, std::uint32_t kind, std::uint32_t code, st
 // The int32 payload of a result frame, and its value (-1 when the payload is not 4 bytes).
 std::string ApiResultPayload(std::int32_t value);
 std::int32_t ApiResultValue(const std::string& payload);
-// A command's text: one zero byte alone is the empty text; every other payload is kept
-// as it is, a terminating zero counted by the client included.
+// A command's or a clipboard frame's text: the payload without the one zero byte that ends
+// it, the terminator a C client counts (one zero byte alone is the empty text). The system's
+// file functions read a name up to its zero, so the client meant the text before it; a zero
+// anywhere else stays, and a field that names a file refuses it.
 std::string ApiPayloadText(const std::string& payload);
 
 // Cuts a byte stream into frames. A header with an unknown kind or a length above the

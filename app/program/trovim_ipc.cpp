@@ -259,6 +259,8 @@ int Run(const Options& o)
             if (!o.bytes) {
                 if (joined.ends_with('\n')) joined.pop_back();
                 if (joined.ends_with('\r')) joined.pop_back();
+                // A C string's terminator, which the program would drop too.
+                joined = platform::ApiPayloadText(joined);
             }
         } else {
             for (std::size_t i = 0; i < o.fields.size(); ++i) {

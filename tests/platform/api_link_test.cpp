@@ -100,11 +100,22 @@ TEST(ApiFrames, BadHeadersAreJudgedBeforeThePayload)
     }
 }
 
-TEST(ApiFrames, PayloadText)
+// The one zero that ends a payload is a C client's terminator; any other zero stays.
+TEST(ApiFrames, PayloadTextDropsTheTerminatorAlone)
 {
-    EXPECT_EQ(platform::ApiPayloadText(std::string(1, '\0')), "");
-    EXPECT_EQ(platform::ApiPayloadText(std::string("$GPRMC\0", 7)), std::string("$GPRMC\0", 7));
-    EXPECT_EQ(platform::ApiPayloadText(""), "");
+    const struct {
+        std::string payload, text;
+    } cases[] = {
+        {std::string(1, '\0'), ""},
+        {std::string("$GPRMC\0", 7), "$GPRMC"},
+        {std::string("a.map\0\0", 7), std::string("a.map\0", 6)},
+        {std::string("a\0b", 3), std::string("a\0b", 3)},
+        {std::string("a\0\tb", 4), std::string("a\0\tb", 4)},
+        {"", ""},
+        {"plain", "plain"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::ApiPayloadText(c.payload), c.text) << testing::PrintToString(c.payload);
 }
 
 TEST(ApiFrames, ExactCodePageConversion)

@@ -184,7 +184,7 @@ TEST_F(ApiServerTest, TheClientIsTheLastSenderUntilItCloses)
     second->Send(1, 7, std::string("$GPRMC\0", 7));  // unknown to the table: result only
     ASSERT_EQ(second->Receive(1).size(), 1u);
     ASSERT_EQ(commands.size(), 1u);
-    EXPECT_EQ(commands[0].second, std::string("$GPRMC\0", 7));  // trailing zero kept
+    EXPECT_EQ(commands[0].second, "$GPRMC");  // the terminator a C client counts dropped
     server->Notify(207, "fix");
     frames = second->Receive(1);
     ASSERT_EQ(frames.size(), 1u);
@@ -233,7 +233,7 @@ TEST_F(ApiServerTest, PostedMessagesAndClipboard)
 {
     auto c = Client();
     c->Send(4, 0xFFFFFFFE, "");
-    c->Send(5, 0, "a\tb");
+    c->Send(5, 0, std::string("a\tb\0", 4));  // a C client counts the terminator
     c->Send(6, 0, "");
     const auto frames = c->Receive(1);
     ASSERT_EQ(frames.size(), 1u);
