@@ -1,5 +1,6 @@
 // Fuzz target: program interface frames cut from a byte stream delivered in bursts of
-// varying size; each frame must be within bounds and re-encode to the bytes it came from.
+// varying size; each frame must be within bounds and re-encode to the bytes it came from, and
+// its text is the payload less the terminator a client counts.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -29,7 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if (status == platform::ApiFrameReader::Status::NeedMore) break;
             if (frame.kind < 1 || frame.kind > 6 || frame.payload.size() > platform::kMaxApiPayloadBytes) std::abort();
             platform::AppendApiFrame(consumed, frame.kind, frame.code, frame.payload);
-            (void)platform::ApiPayloadText(frame.payload);
+            // A command's or clipboard's text loses the terminator a client counts, and nothing else.
+            const std::string text = platform::ApiPayloadText(frame.payload);
+            if (text + (frame.payload.ends_with('\0') ? std::string(1, '\0') : std::string()) != frame.payload)
+                std::abort();
         }
     }
     if (stream.compare(0, consumed.size(), consumed) != 0) std::abort();

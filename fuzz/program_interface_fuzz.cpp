@@ -5,18 +5,24 @@
 // folder, drive or parent, from inside the scratch folder: nothing is read, written or
 // indexed outside it. What follows the text after "\n@@\n" is the content of the file the
 // code reads: the map, waypoint, route, track or point file it names, or a map in the
-// folder whose best map code 6007 looks for. A failing command shows why in a message
-// box: a box that shows, in its text, the text of an exception the program did not throw
-// for the user (an access out of range, any library's failure) stops the run as a crash
-// would.
+// folder whose best map code 6007 looks for. The text, and the clipboard of a posted code,
+// reach the commands as the link delivers them (the terminator a C client counts dropped). A
+// failing command shows why in a message box: a box that shows, in its text, the text of an
+// exception the program did not throw for the user (an access out of range, any library's
+// failure) stops the run as a crash would. So does a box that refuses a name for the NUL that
+// only ended the text, a create that failed and left an object made, and a file name that a
+// command kept holding a NUL (the system would read another name).
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/globals.h"
+#include "data/object_tables.h"
 #include "core/string_helpers.h"
 #include "fuzz/foreign_exception_text.h"
 #include "fuzz/fuzz_files.h"
@@ -29,6 +35,8 @@
 #include "navigation/placed_symbols.h"
 #include "navigation/program_interface_commands.h"
 #include "navigation/vehicle_tracking.h"
+#include "platform/api_link.h"
+#include "platform/cp1252.h"
 #include "platform/dialogs.h"
 #include "platform/program_folder.h"
 
@@ -85,15 +93,82 @@ public:
                                      const std::string&) override
     {
         StopOnForeignExceptionText(text);
+        shown.push_back(text);
         if (buttons & platform::mbCancel) return platform::ModalResult::Cancel;
         if (buttons & platform::mbNo) return platform::ModalResult::No;
         return platform::ModalResult::Ok;
     }
-    void ShowMessage(const std::string& text) override { StopOnForeignExceptionText(text); }
+    void ShowMessage(const std::string& text) override
+    {
+        StopOnForeignExceptionText(text);
+        shown.push_back(text);
+    }
     platform::FileDialogAnswer RunFileDialog(const platform::FileDialog&) override { return {}; }
     bool SelectFolder(const std::string&, std::string&) override { return false; }
     bool InputQuery(const std::string&, const std::string&, std::string&) override { return false; }
+    std::vector<std::string> shown;  // the texts of the boxes of this input
 };
+
+void Stop(const char* why)
+{
+    std::fprintf(stderr, "program_interface_fuzz: %s\n", why);
+    std::abort();
+}
+
+bool HoldsNul(const std::string& text) { return text.find('\0') != std::string::npos; }
+
+// A text whose one NUL ends it, as a C client counts it, names its last field without it: no
+// box may refuse that field for the NUL.
+void StopOnRefusedTerminator(const std::string& sent, const std::vector<std::string>& shown)
+{
+    if (!sent.ends_with('\0') || sent.find('\0') != sent.size() - 1) return;
+    const std::string last = sent.substr(sent.rfind('\t') == std::string::npos ? 0 : sent.rfind('\t') + 1);
+    for (const std::string& name : {last, core::TrimBlanks(last)})
+        if (std::find(shown.begin(), shown.end(), platform::PathHoldsNul(name).what()) != shown.end())
+            Stop("a name was refused for the NUL that ends the text");
+}
+
+// Which slots of the waypoint, map feature and map comment tables are used, in that order.
+std::vector<bool> UsedSlots()
+{
+    std::vector<bool> used;
+    for (int i = 1; i <= data::WaypointSlots; ++i) used.push_back(data::IsUsedSlot(data::WaypointTable[std::size_t(i)]));
+    for (int i = 1; i <= data::MapFeatureSlots; ++i)
+        used.push_back(data::IsUsedSlot(data::MapFeatureTable[std::size_t(i)]));
+    for (int i = 1; i <= data::MapCommentSlots; ++i)
+        used.push_back(data::IsUsedSlot(data::MapCommentTable[std::size_t(i)]));
+    return used;
+}
+
+// The file names that the objects made since before, the vehicles and the placed symbols keep
+// from the commands' texts.
+bool KeptNameHoldsNul(const std::vector<bool>& before)
+{
+    for (int i = 1; i <= data::WaypointSlots; ++i) {
+        const data::WayPoints& wp = data::WaypointTable[std::size_t(i)];
+        if (!before[std::size_t(i - 1)] && data::IsUsedSlot(wp) &&
+            (HoldsNul(wp.AttachmentFile) || HoldsNul(wp.ProximityFile) || HoldsNul(wp.ProximitySymbolFile)))
+            return true;
+    }
+    for (int i = 1; i <= data::MapFeatureSlots; ++i) {
+        const data::MapFeatures& mf = data::MapFeatureTable[std::size_t(i)];
+        if (!before[std::size_t(data::WaypointSlots + i - 1)] && data::IsUsedSlot(mf) &&
+            (HoldsNul(mf.AttachedFile) || HoldsNul(mf.SymbolFile)))
+            return true;
+    }
+    for (const auto& vehicle : navigation::MultiTrackStateOf().Vehicles)
+        if (HoldsNul(vehicle.SymbolFileName)) return true;
+    for (const auto& placed : navigation::AvlStateOf().AvlObjectList)
+        if (HoldsNul(placed.SymbolName)) return true;
+    return false;
+}
+
+bool MakesFromText(int code)
+{
+    for (int c : {91, 92, 96, 97, 503, 5006})
+        if (c == code) return true;
+    return false;
+}
 
 // A name that stays inside the current folder: no separator, drive or parent.
 bool StaysInFolder(const std::string& text)
@@ -150,7 +225,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     if (size == 0) return 0;
     const std::vector<std::string_view> parts = FuzzParts(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
-    const std::string text(parts[0]);
+    const std::string sent(parts[0]);
+    const std::string text = platform::ApiPayloadText(sent);
     const unsigned pick = data[0];
     const bool posted = pick % 2 == 1;
     constexpr unsigned copyCount = sizeof kCopyDataCodes / sizeof kCopyDataCodes[0];
@@ -158,11 +234,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int code = posted ? kPostedCodes[(pick / 2) % postedCount] : kCopyDataCodes[(pick / 2) % copyCount];
     if (NamesFile(code) && !StaysInFolder(text)) return 0;
     if (parts.size() > 1) WriteReadFile(code, posted, text, parts[1]);
+    dialogs.shown.clear();
+    const std::vector<bool> before = UsedSlots();
+    bool done = false;
     if (!posted) {
-        navigation::RunApiCommand(code, text);
+        done = navigation::RunApiCommand(code, text);
     } else {
         clipboard = text;
-        navigation::RunApiPostedMessage(code);
+        done = navigation::RunApiPostedMessage(code);
+    }
+    StopOnRefusedTerminator(sent, dialogs.shown);
+    if (MakesFromText(code)) {
+        if (!done && UsedSlots() != before) Stop("a create that failed left an object made");
+        if (KeptNameHoldsNul(before)) Stop("a command kept a file name holding a NUL");
     }
     navigation::ClearAvlObjects();
     for (int t = 1; t <= data::TrackCount; ++t)

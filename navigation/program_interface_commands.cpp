@@ -25,6 +25,7 @@
 #include "data/track_store.h"
 #include "data/waypoint_file.h"
 #include "data/atomic_file.h"
+#include "data/data_file_fields.h"
 #include "geodesy/datum_conversion.h"
 #include "geodesy/datums.h"
 #include "geodesy/distance_bearing.h"
@@ -43,13 +44,14 @@
 #include "platform/cp1252.h"
 #include "platform/dialogs.h"
 #include "platform/program_folder.h"
+#include "platform/whole_file.h"
 
 #include <algorithm>
 #include <cmath>
 #include <exception>
-#include <fstream>
 #include <limits>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 #include <unordered_map>
 #include <vector>
@@ -99,6 +101,14 @@ std::string PathField(const std::string& text)
     static_assert(platform::IsApiPathField(Code, N), "a path field that platform::kApiCommandForms does not name");
     return PathText(Field(text, N, ""));
 }
+// Field n of command code's text that names a file by a text, not a path (a symbol's bitmap,
+// looked up in a folder of the program): the shared table names it, so no NUL reaches it.
+template <int Code, int N>
+std::string NameField(const std::string& text)
+{
+    static_assert(platform::IsApiNameField(Code, N), "a file name field that platform::kApiCommandForms does not name");
+    return Field(text, N, "");
+}
 double Number(const std::string& text, int n, double def) { return core::GetTabFloat(text, n, def); }
 int Integer(const std::string& text, int n, int def) { return core::GetTabInt(text, n, def); }
 
@@ -138,16 +148,24 @@ void WriteClipboardPath(const std::string& path) { Api().WriteClipboardPath(path
 
 // ---------------------------------------------------------------- exchange files
 
-// The first line of an exchange file; a missing or unreadable file shows the run-time
-// library's message and ends the command.
+// The first line of an exchange file; a missing file, or one that gives no file's text (a
+// folder or a device in its place, no permission), shows why and ends the command.
 bool ReadExchangeLine(const std::string& name, std::string& line)
 {
-    std::ifstream file(ExchangeFilePath(name), std::ios::binary);
-    if (!file) {
-        platform::MessageDlg(core::ResourceString("File not found: %1", {name}), platform::MsgDlgType::Error,
-                             platform::mbOK);
-        return false;
+    const std::string path = ExchangeFilePath(name);
+    std::string bytes;
+    switch (platform::ReadFileForRewrite(path, bytes)) {
+        case platform::FileRead::Missing:
+            platform::MessageDlg(core::ResourceString("File not found: %1", {name}), platform::MsgDlgType::Error,
+                                 platform::mbOK);
+            return false;
+        case platform::FileRead::Failed:
+            data::ShowCannotOpenFile(path);
+            return false;
+        case platform::FileRead::Whole:
+            break;
     }
+    std::istringstream file(bytes);
     line.clear();
     core::ReadTextLine(file, line);
     return true;
@@ -327,6 +345,13 @@ int CreateWaypoint(const std::string& text, bool withProximity)
 {
     const int slot = CreateSlot(FirstFreeSlot(data::WaypointTable, data::WaypointSlots), text, "create_wp", 4);
     if (slot <= 0) return slot;
+    // Every field is read before the slot changes: one that is refused leaves no half-made waypoint.
+    std::string attachment, proximityFile, proximitySymbol;
+    if (withProximity) {
+        attachment = PathField<92, 21>(text);
+        proximityFile = PathField<92, 22>(text);
+        proximitySymbol = PathField<92, 23>(text);
+    }
     data::InitWaypointDisplay(slot);
     data::WayPoints& wp = data::WaypointTable[std::size_t(slot)];
     wp.Name = Field(text, 2, std::to_string(slot));
@@ -354,9 +379,9 @@ int CreateWaypoint(const std::string& text, bool withProximity)
         Keep(wp.ProximityTime, Number(text, 19, -1));
         Keep(wp.ProximityMode, Number(text, 20, -1));
         // Only the names are stored: attachments open under the attachment rules.
-        wp.AttachmentFile = PathField<92, 21>(text);
-        wp.ProximityFile = PathField<92, 22>(text);
-        wp.ProximitySymbolFile = PathField<92, 23>(text);
+        wp.AttachmentFile = attachment;
+        wp.ProximityFile = proximityFile;
+        wp.ProximitySymbolFile = proximitySymbol;
     }
     data::StoreMapView().CreateWaypointControl(slot);
     data::UpdateWaypointFileButton(false);
@@ -370,6 +395,8 @@ int CreateMapFeature(const std::string& text, bool displayDefaults, bool markCha
 {
     const int slot = CreateSlot(FirstFreeSlot(data::MapFeatureTable, data::MapFeatureSlots), text, "create_mf", 3);
     if (slot <= 0) return slot;
+    // Read before the slot changes, as the waypoint's.
+    const std::string attachment = PathField<96, 6>(text), symbol = NameField<96, 7>(text);
     data::MapFeatures& mf = data::NewMapFeatureSlot(slot);
     if (displayDefaults) {
         mf.Code = core::TheSettings().DefaultFeatureValue;
@@ -382,8 +409,8 @@ int CreateMapFeature(const std::string& text, bool displayDefaults, bool markCha
     mf.Lat = lat;
     mf.Lon = lon;
     mf.Comment = Field(text, 5, "");
-    mf.AttachedFile = PathField<96, 6>(text);
-    mf.SymbolFile = Field(text, 7, "");
+    mf.AttachedFile = attachment;
+    mf.SymbolFile = symbol;
     mf.CreateWaypoint = core::UpperCaseText(Field(text, 8, "")) == "TRUE" ? 1 : 0;
     mf.WaypointName = Field(text, 9, "MF 1").substr(0, data::MapFeatureWaypointNameLength);
     data::RefreshMapFeatureControls();
@@ -713,7 +740,9 @@ bool ExchangeFileSentence()
 bool ExchangeFileVehicleReport()
 {
     std::string line;
-    return ReadExchangeLine("message1.dat", line) && (core::IsBlank(line) || UpdateVehicle(line));
+    if (!ReadExchangeLine("message1.dat", line)) return false;
+    platform::RefuseNulInFileNames(503, line);  // the line is a vehicle report, as 503's text
+    return core::IsBlank(line) || UpdateVehicle(line);
 }
 
 // The waypoint file named in "message1.dat"; false when either is missing or unread.
@@ -931,7 +960,7 @@ constexpr CommandRow kCopyDataTable[] = {
                                                   Number(text, 3, core::Unknown))));
      })},
     {5005, 5005, ZERO(ClearAvlObjects())},
-    {5006, 5006, ZERO(SetAvlObjectSymbol(Field(text, 1, ""), Field(text, 2, "")))},
+    {5006, 5006, ZERO(SetAvlObjectSymbol(Field(text, 1, ""), NameField<5006, 2>(text)))},
     {5007, 5008, ZERO(AvlStateOf().AvlActive = code == 5007)},
     {5009, 5010, ZERO(AvlStateOf().AvlLabels = code == 5009)},
     {6001, 6002, ZERO(Windows().ShowTracksButtons(code == 6001))},
@@ -1096,7 +1125,10 @@ std::string ReadApiClipboardText(int code)
     std::string text;
     const std::optional<platform::ApiFieldRefusal> refusal = platform::ApiTextFromLetters(
         letters, [code](int field) { return platform::IsApiPathField(code, field); }, text);
-    if (!refusal) return text;
+    if (!refusal) {
+        platform::RefuseNulInFileNames(code, text);
+        return text;
+    }
     if (refusal->letter.empty())
         throw std::runtime_error(core::ResourceString(
             "Field %1 on the clipboard would be read as \"%2\", another name on the disk",
@@ -1114,6 +1146,8 @@ bool RunRow(const CommandRow& row, int code, const std::string& text)
 {
     bool done = false;
     const bool ran = core::RunShowingFailure([&] {
+        // Every field checked before the command acts (a posted code's clipboard when it reads it).
+        platform::RefuseNulInFileNames(code, text);
         done = row.run(code, text);
         if (done && row.answersWhenDone) ReplyZero(code);
     });
@@ -1122,11 +1156,11 @@ bool RunRow(const CommandRow& row, int code, const std::string& text)
 
 }  // namespace
 
-bool RunApiCommand(int code, const std::string& payload)
+bool RunApiCommand(int code, const std::string& text)
 {
     code &= 0xFFFF;
     const CommandRow* row = RowOf(kCopyDataTable, code);
-    return !row || RunRow(*row, code, payload.size() == 1 && payload[0] == '\0' ? std::string() : payload);
+    return !row || RunRow(*row, code, text);
 }
 
 bool RunApiPostedMessage(int code)

@@ -39,11 +39,12 @@ public:
 void InstallProgramInterfaceCommands(ProgramInterfaceWindows* windows);
 ProgramInterfaceWindows& ProgramInterfaceWindowsOf();
 
-// One copied-data command: payload is the text as the client sent it (Windows-1252 bytes;
-// a single zero byte is an empty text); replies go through SendApiReply. An unknown code
-// does nothing; a command that fails shows why in a message box and sends no reply. True
-// unless the command's work failed.
-bool RunApiCommand(int code, const std::string& payload);
+// One copied-data command: text is the command's text as the link delivers it
+// (Windows-1252 bytes, the terminator a client counts dropped: platform::ApiPayloadText);
+// replies go through SendApiReply. An unknown code does nothing; a command that fails shows
+// why in a message box and sends no reply, and one whose text names a file with a NUL is
+// refused so before it changes anything. True unless the command's work failed.
+bool RunApiCommand(int code, const std::string& text);
 // One posted code; an unknown code does nothing, a failure is shown as above.
 bool RunApiPostedMessage(int code);
 // The codes of the two tables, in order.
@@ -55,7 +56,7 @@ std::vector<int> ApiPostedCodes();
 // command's own text holds it (platform::ApiTextFromLetters): a text field in the code page,
 // a path field in the form its path rule reads back. Throws, with the message for the user,
 // when a text field holds a letter the code page lacks or a path field names no file it can
-// carry.
+// carry, or a field that names a file holds a NUL.
 std::string ReadApiClipboardText(int code);
 
 // The exchange files live in the program folder.

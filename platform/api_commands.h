@@ -3,7 +3,8 @@
 // (one that did not get through has shown why and sends nothing), and which fields of a
 // command's text, and which replies, hold a path. Every other field is text in the program's
 // code page; a path comes in the code page or, for a letter that lacks, in UTF-8
-// (platform/api_paths.h).
+// (platform/api_paths.h). Some text fields name a file all the same (a symbol's bitmap, looked
+// up by name in a folder of the program): like a path, such a name holds no NUL.
 #pragma once
 
 #include <algorithm>
@@ -17,6 +18,7 @@ struct ApiCommandForm {
     bool answersWhenDone;
     std::uint32_t pathFields;  // bit n - 1 for field n
     bool pathReply;
+    std::uint32_t nameFields = 0;  // text fields that name a file
 };
 
 constexpr std::uint32_t ApiFieldBit(int field) { return std::uint32_t{1} << (field - 1); }
@@ -26,7 +28,7 @@ constexpr std::uint32_t ApiFieldBit(int field) { return std::uint32_t{1} << (fie
 inline constexpr ApiCommandForm kApiCommandForms[] = {
     {50, false, 0, true},                                                     // program folder
     {92, false, ApiFieldBit(21) | ApiFieldBit(22) | ApiFieldBit(23), false},  // waypoint's attachments
-    {96, false, ApiFieldBit(6), false},                                       // map feature's attached file
+    {96, false, ApiFieldBit(6), false, ApiFieldBit(7)},                       // map feature's attachment, symbol
     {101, true, ApiFieldBit(1), false},                                       // open map
     {102, true, ApiFieldBit(1), false},                                       // save map
     {110, true, ApiFieldBit(1), false},                                       // load waypoints
@@ -39,10 +41,11 @@ inline constexpr ApiCommandForm kApiCommandForms[] = {
     {211, true, 0, false},                                                    // start the moving map on each input
     {212, true, 0, false},
     {213, true, 0, false},
-    {502, true, 0, false},                // end vehicle tracking (the vehicle list written back)
-    {503, true, 0, false},                // vehicle report (its list entry and log written)
-    {6007, false, ApiFieldBit(4), true},  // best map in a folder
-    {6008, false, 0, true},               // map folder
+    {502, true, 0, false},                    // end vehicle tracking (the vehicle list written back)
+    {503, true, 0, false, ApiFieldBit(3)},    // vehicle report (its list entry and log written), symbol
+    {5006, false, 0, false, ApiFieldBit(2)},  // placed symbol's bitmap
+    {6007, false, ApiFieldBit(4), true},      // best map in a folder
+    {6008, false, 0, true},                   // map folder
 };
 
 constexpr const ApiCommandForm* ApiCommandFormOf(int code)
@@ -63,6 +66,19 @@ constexpr bool IsApiPathField(int code, int field)
 {
     const ApiCommandForm* form = ApiCommandFormOf(code);
     return form && field >= 1 && field <= 32 && (form->pathFields & ApiFieldBit(field)) != 0;
+}
+
+// The fields of code's text that name a file, path or text: bit n - 1 for field n.
+constexpr std::uint32_t ApiFileNameFields(int code)
+{
+    const ApiCommandForm* form = ApiCommandFormOf(code);
+    return form ? form->pathFields | form->nameFields : 0;
+}
+
+constexpr bool IsApiNameField(int code, int field)
+{
+    const ApiCommandForm* form = ApiCommandFormOf(code);
+    return form && field >= 1 && field <= 32 && (form->nameFields & ApiFieldBit(field)) != 0;
 }
 
 constexpr bool IsApiPathReply(int code)

@@ -1,6 +1,7 @@
 // The program interface's path fields: the readings of a field's text settled by the disk.
 #include "platform/api_paths.h"
 
+#include "platform/api_commands.h"
 #include "platform/cp1252.h"
 
 #include <sys/stat.h>
@@ -47,6 +48,18 @@ std::string PathToFrameText(const std::string& path)
 {
     return PathToFieldText(
         path, [](const std::string& text) { return text; }, PathFromFrameText);
+}
+
+void RefuseNulInFileNames(int code, const std::string& text)
+{
+    const std::uint32_t names = ApiFileNameFields(code);
+    std::size_t start = 0;
+    for (int field = 1; field <= 32 && start <= text.size(); ++field) {
+        const std::size_t tab = std::min(text.find('\t', start), text.size());
+        const std::string value = text.substr(start, tab - start);
+        if ((names & ApiFieldBit(field)) != 0 && value.find('\0') != std::string::npos) throw PathHoldsNul(value);
+        start = tab + 1;
+    }
 }
 
 std::optional<ApiFieldRefusal> ApiTextFromLetters(const std::string& letters, const std::function<bool(int field)>& isPath,

@@ -40,6 +40,11 @@ struct ApiFieldRefusal {
 // fields: a text field in the code page; a path field (isPath, counting from 1) in the form
 // that PathFromFrameText reads back as the same name. The refusal of the first field that no
 // form carries, out then unset. A path field holding a NUL throws PathHoldsNul.
+// Throws PathHoldsNul for the first field of code's text that names a file
+// (ApiFileNameFields) and holds a NUL: the system would take only the part before it. A
+// command checks its text so before it changes anything.
+void RefuseNulInFileNames(int code, const std::string& text);
+
 std::optional<ApiFieldRefusal> ApiTextFromLetters(const std::string& letters, const std::function<bool(int field)>& isPath,
                                                   std::string& out);
 

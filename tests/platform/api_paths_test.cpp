@@ -119,4 +119,43 @@ TEST_F(ApiPaths, EveryNameReadsBackFromTheFormsItIsSentIn)
     }
 }
 
+// A NUL in a field that names a file - a path, or a text the program takes as a file's name -
+// refuses the text, naming the field; a NUL in any other field, or a command without such
+// fields, passes.
+TEST(ApiFileNames, ANulInAFieldThatNamesAFileRefusesTheText)
+{
+    const std::string nul(1, '\0');
+    const struct {
+        int code;
+        std::string text;
+        const char* refused;  // the field named in the refusal, nullptr: none
+    } cases[] = {
+        {96, "create_mf\tF\t45.3\t-29.5\t\t\tflag.bmp" + nul + "x", "flag.bmp\\0x"},
+        {96, "create_mf\tF\t45.3\t-29.5\t\ta" + nul + "b\tflag.bmp", "a\\0b"},
+        {96, "create_mf\tF" + nul + "G\t45.3\t-29.5\t\t\tflag.bmp", nullptr},
+        {92, std::string("create_wp") + std::string(20, '\t') + "att" + nul + ".txt", "att\\0.txt"},
+        {92, std::string("create_wp") + std::string(19, '\t') + "no" + nul + "file", nullptr},
+        {101, "/maps/demo.map" + nul, "demo.map\\0"},
+        {503, "Van\tDelivery\tde" + nul + "fault.bmp\t45.3", "de\\0fault.bmp"},
+        {503, "Van" + nul + "\tDelivery\tdefault.bmp", nullptr},
+        {5006, "name\tsym" + nul + ".bmp", "sym\\0.bmp"},
+        {6007, "45.3\t-29.5\t1\t." + nul + "x", ".\\0x"},
+        {6005, "2\tname" + nul, nullptr},
+        {202, "$GPRMC" + nul, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.code) + " " + testing::PrintToString(c.text));
+        if (!c.refused) {
+            EXPECT_NO_THROW(platform::RefuseNulInFileNames(c.code, c.text));
+            continue;
+        }
+        try {
+            platform::RefuseNulInFileNames(c.code, c.text);
+            ADD_FAILURE() << "not refused";
+        } catch (const platform::PathHoldsNul& refused) {
+            EXPECT_NE(std::string(refused.what()).find(c.refused), std::string::npos) << refused.what();
+        }
+    }
+}
+
 }  // namespace

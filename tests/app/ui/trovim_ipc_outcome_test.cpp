@@ -6,6 +6,7 @@
 #include "data/track_store.h"
 #include "mapview/map_index.h"
 #include "navigation/moving_map.h"
+#include "navigation/placed_symbols.h"
 #include "navigation/vehicle_tracking.h"
 #include "platform/com_ports.h"
 #include "platform/cp1252.h"
@@ -470,6 +471,133 @@ TEST_F(TrovimIpcOutcome, WhereBothReadingsOfANameAreOnTheDiskTheCodePagesIsTaken
     const std::vector<std::string> replied = Command(50, "");
     core::TheProgramFiles().ProgramFolder = programFolder;
     EXPECT_EQ(replied, std::vector<std::string>{mapsBytes});
+}
+
+// A C client counts the zero that ends its text: the name before it is the file, for a command
+// that answers, for trovim-ipc reading such a text without --bytes, and for a posted code whose
+// clipboard frame ends so.
+TEST_F(TrovimIpcOutcome, TheZeroThatEndsAClientsTextIsNoPartOfTheName)
+{
+    const std::string demo = Path("demo/demo.map"), copy = Path("copy/demo.map");
+    fs::copy(Path("demo"), Path("copy"));  // with the files the map attaches
+    const auto counted = [](const std::string& text) { return QByteArray(text.c_str(), qsizetype(text.size() + 1)); };
+
+    testsupport::IpcRun run = Ipc({"--stdin", "--bytes", "101"}, counted(copy));
+    EXPECT_EQ(run.exit, 0) << run.err;
+    EXPECT_EQ(run.out, "0\n");
+    EXPECT_EQ(core::TheMapSession().MapFileName, copy);
+    run = Ipc({"--stdin", "101"}, counted(demo));
+    EXPECT_EQ(run.exit, 0) << run.err;
+    EXPECT_EQ(core::TheMapSession().MapFileName, demo);
+    PostedThenClipboard(101, copy + '\0');
+    EXPECT_EQ(core::TheMapSession().MapFileName, copy);
+    EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{});
+
+    // The symbol that ends a feature's text names its bitmap whole.
+    run = Ipc({"--stdin", "--bytes", "96"}, counted("create_mf\tENDSYM\t45.28\t-29.30\t\t\tflag.bmp"));
+    EXPECT_EQ(run.exit, 0) << run.err;
+    ASSERT_NE(run.out, "");
+    EXPECT_EQ(data::MapFeatureTable[std::size_t(std::stoi(run.out))].SymbolFile, "flag.bmp");
+    EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{});
+}
+
+// A NUL inside a field that names a file - a path, a symbol's bitmap - refuses the whole
+// command with a message before it makes or changes anything, on either channel.
+TEST_F(TrovimIpcOutcome, ANameHoldingANulRefusesTheCommandBeforeItChangesAnything)
+{
+    navigation::MultiTrackStateOf().LoadVehicleList = false;
+    navigation::MultiTrackStateOf().LogVehiclesToFile = false;
+    navigation::StartMultiTrack();
+    ASSERT_EQ(Ipc({"5003", "P1", "label"}).exit, 0);
+    const auto usedFeatures = [] {
+        int n = 0;
+        for (int i = 1; i <= data::MapFeatureSlots; ++i) n += data::IsUsedSlot(data::MapFeatureTable[std::size_t(i)]);
+        return n;
+    };
+    const auto waypointText = [](const std::string& attachment) {
+        return "create_wp\tNULWP\t1\t45.3\t-29.5" + std::string(15, '\t') + "\t" + attachment;
+    };
+    const std::string nul(1, '\0');
+    const struct Case {
+        const char* what;
+        int code;
+        std::string text;
+        const char* refusedName;  // as the message shows it
+    } cases[] = {
+        {"96, the symbol", 96, "create_mf\tNULSYM\t45.28\t-29.30\t\t\tflag.bmp" + nul + "x", "flag.bmp\\0x"},
+        {"96, the attachment", 96, "create_mf\tNULATT\t45.28\t-29.30\t\ta" + nul + "b.txt\tflag.bmp", "a\\0b.txt"},
+        {"92, the attachment", 92, waypointText("a" + nul + "b.txt"), "a\\0b.txt"},
+        {"92, the proximity symbol", 92, waypointText("\t\tp" + nul + ".bmp"), "p\\0.bmp"},
+        {"503, the vehicle's symbol", 503, "NulVan\tDelivery\tde" + nul + "fault.bmp\t45.3\t-29.3", "de\\0fault.bmp"},
+        {"5006, the placed symbol's bitmap", 5006, "P1\tsym" + nul + ".bmp", "sym\\0.bmp"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool mapSaved = core::TheMapSession().MapFileSaved, waypointsSaved = core::TheMapSession().WaypointsSaved;
+        const int features = usedFeatures(), waypoints = UsedWaypoints();
+        dialogs.asked.clear();
+        const testsupport::IpcRun run =
+            Ipc({"--stdin", "--bytes", QString::number(c.code)}, QByteArray(c.text.data(), qsizetype(c.text.size())));
+        EXPECT_EQ(run.exit, kNotDone) << run.err;
+        EXPECT_EQ(run.out, "");
+        ASSERT_EQ(dialogs.Texts().size(), 1u);
+        EXPECT_NE(dialogs.Texts()[0].find(std::string("\"") + c.refusedName + "\" holds a NUL character"),
+                  std::string::npos)
+            << dialogs.Texts()[0];
+        EXPECT_EQ(usedFeatures(), features);
+        EXPECT_EQ(UsedWaypoints(), waypoints);
+        EXPECT_EQ(core::TheMapSession().MapFileSaved, mapSaved);
+        EXPECT_EQ(core::TheMapSession().WaypointsSaved, waypointsSaved);
+    }
+    EXPECT_EQ(navigation::FindVehicleById("NulVan"), 0);
+    EXPECT_EQ(navigation::AvlStateOf().AvlObjectList.at(1).SymbolName, "");
+
+    // Posted, the clipboard's fields are checked the same way.
+    const int features = usedFeatures();
+    dialogs.asked.clear();
+    PostedThenClipboard(96, "create_mf\tNULSYM\t45.28\t-29.30\t\t\tflag.bmp" + nul + "x");
+    ASSERT_EQ(dialogs.Texts().size(), 1u);
+    EXPECT_NE(dialogs.Texts()[0].find("\"flag.bmp\\0x\" holds a NUL character"), std::string::npos)
+        << dialogs.Texts()[0];
+    EXPECT_EQ(usedFeatures(), features);
+    navigation::StopMultiTrack();
+}
+
+// A folder or a device in the place of an exchange file gives no file's text: the command
+// that reads it fails with a message, on either channel, and 111 asks for no file instead.
+TEST_F(TrovimIpcOutcome, AnExchangeFileThatIsNoFileFailsItsCommand)
+{
+    navigation::MultiTrackStateOf().LoadVehicleList = false;
+    navigation::MultiTrackStateOf().LogVehiclesToFile = false;
+    navigation::StartMultiTrack();
+    const int waypoints = UsedWaypoints();
+    const struct {
+        const char* file;
+        int code;
+    } commands[] = {{"message1.dat", 111}, {"mmfile.dat", 203}, {"message1.dat", 504}};
+    for (const bool device : {false, true})
+        for (const auto& c : commands) {
+            SCOPED_TRACE(std::string(c.file) + " " + std::to_string(c.code) + (device ? " device" : " folder"));
+            const std::string exchange = Path(c.file);
+            fs::remove_all(exchange);
+            if (device)
+                fs::create_symlink("/dev/null", exchange);
+            else
+                fs::create_directory(exchange);
+            for (const bool posted : {false, true}) {
+                dialogs.asked.clear();
+                const testsupport::IpcRun run =
+                    posted ? Ipc({"--post", QString::number(c.code)}) : Ipc({QString::number(c.code)});
+                EXPECT_EQ(run.exit, posted ? 0 : kNotDone) << run.err;
+                EXPECT_EQ(run.out, "");
+                ASSERT_EQ(dialogs.asked.size(), 1u);
+                EXPECT_EQ(dialogs.asked[0].kind, "message");
+                EXPECT_NE(dialogs.asked[0].text.find(c.file), std::string::npos) << dialogs.asked[0].text;
+            }
+            fs::remove_all(exchange);
+        }
+    EXPECT_EQ(UsedWaypoints(), waypoints);
+    navigation::StopMultiTrack();
 }
 
 }  // namespace
