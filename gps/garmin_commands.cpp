@@ -89,23 +89,31 @@ int WaypointLimit() { return std::clamp(core::TheSettings().WaypointCapacity, 0,
 // "dd-mmm-yy" of today, upper case.
 std::string TodayText() { return core::UpperCaseText(data::FormatTrackDate(core::LocalTimeNow())); }
 
-// How a download ended. A download that failed part way keeps what came, and its
-// end text names the failed step and the records taken instead of "Received".
+// How a download ended. A download that failed part way keeps what came, and its end
+// text names the failed step and the records kept instead of "Received".
 struct Download {
-    bool started = false;  // the receiver answered the request with its record count
-    std::string failure;   // empty: every announced record came and the end was acknowledged
+    bool started = false;            // the receiver answered the request with its record count
+    const char* failed = nullptr;    // the step that failed; none: every announced record came and the end was acknowledged
+    int taken = 0;                   // the records of the list kept
+    // Whether the list is finished as a received one: it came whole, or kept something.
+    bool Kept() const { return !failed || taken > 0; }
+    // The end text: `done`, or the failed step and the records kept.
+    std::string EndText(const std::string& done, const char* records) const
+    {
+        return failed ? IncompleteText(failed, taken, records) : done;
+    }
 };
 
-// The result of the end step after `received` records: a failed one (the link has shown
-// why) leaves the download incomplete.
-void EndDownload(Download& d, bool acknowledged, int received, const char* records)
+// The result of the end step: a failed one (the link has shown why) leaves the download
+// incomplete.
+void EndDownload(Download& d, bool acknowledged)
 {
-    if (!acknowledged) d.failure = IncompleteText("Transfer Incomplete", received, records);
+    if (!acknowledged) d.failed = "Transfer Incomplete";
 }
 
 // The download loop of the waypoint commands; store answers the progress text of the
-// record.
-Download DownloadWaypoints(const std::function<std::string(int record, const GarminWaypointValues&)>& store)
+// record and counts it in taken when it stored it.
+Download DownloadWaypoints(const std::function<std::string(int record, const GarminWaypointValues&, int& taken)>& store)
 {
     Download d;
     const int count = GarminRequestWaypoints();
@@ -114,21 +122,25 @@ Download DownloadWaypoints(const std::function<std::string(int record, const Gar
     for (int i = 1; i <= count; ++i) {
         GarminWaypointValues v;
         if (!GarminReceiveWaypoint(v)) {
-            d.failure = IncompleteText("Get Waypoint Error", i - 1, "Waypoint records");
+            d.failed = "Get Waypoint Error";
             return d;
         }
-        ShowTransferStatus(store(i, v));
+        ShowTransferStatus(store(i, v, d.taken));
     }
-    EndDownload(d, GarminEndWaypointDownload(count == 0), count, "Waypoint records");
+    EndDownload(d, GarminEndWaypointDownload(count == 0));
     return d;
 }
 
-// The windows after a waypoint download that started, then its end text.
+// The windows after a waypoint download that started, then its end text; one that kept
+// nothing leaves the table as it was.
 void EndWaypointDownload(const Download& d, int skipped)
 {
-    RefreshReceivedWaypoints();
-    ShowTransferStatus(d.failure.empty() ? WithSkipped("Waypoints Received", skipped) : d.failure);
-    data::UpdateWaypointFileButton(false);
+    if (d.Kept()) RefreshReceivedWaypoints();
+    ShowTransferStatus(d.EndText(WithSkipped("Waypoints Received", skipped), "Waypoints"));
+    if (d.Kept())
+        data::UpdateWaypointFileButton(false);
+    else
+        data::ShowWaypointCount();
 }
 
 }  // namespace
@@ -149,7 +161,7 @@ void GarminGetWaypoints()
     }
     RunTransfer(f, [] {
         int skipped = 0;
-        const Download d = DownloadWaypoints([&](int i, const GarminWaypointValues& v) {
+        const Download d = DownloadWaypoints([&](int i, const GarminWaypointValues& v, int& taken) {
             const std::string received = NumberedText("Waypoint", i, "Received");
             if (!data::IsUsedPosition(v.Lat, v.Lon)) return received;
             if (i > data::WaypointSlots) {  // the receiver holds more than the table
@@ -157,6 +169,7 @@ void GarminGetWaypoints()
                 return received;
             }
             StoreWaypoint(i, v);
+            ++taken;
             return received + " *";
         });
         if (d.started) EndWaypointDownload(d, skipped);
@@ -171,7 +184,7 @@ void GarminMergeWaypoints(const std::string& mode, const std::string& discard)
     RunTransfer(f, [&] {
         int skipped = 0;
         bool full = false;
-        const Download d = DownloadWaypoints([&](int i, const GarminWaypointValues& v) {
+        const Download d = DownloadWaypoints([&](int i, const GarminWaypointValues& v, int& taken) {
             const std::string dropped = NumberedText("Waypoint", i, "Received");
             double lat = v.Lat, lon = v.Lon;
             ToWorkingDatum(lat, lon);
@@ -198,6 +211,7 @@ void GarminMergeWaypoints(const std::string& mode, const std::string& discard)
             }
             const int slot = target.slot;
             StoreWaypoint(slot, v);
+            ++taken;
             return NumberedText("Waypoint", slot, "Received") + " *";
         });
         if (d.started) EndWaypointDownload(d, skipped);
@@ -301,7 +315,7 @@ void GarminGetTrack()
             GarminTrackPointValues p;
             std::string name;
             if (!GarminReceiveTrackRecord(kind, p, name)) {
-                d.failure = IncompleteText("Get Track Point Error", records, "Track records");
+                d.failed = "Get Track Point Error";
                 break;
             }
             ++records;
@@ -324,17 +338,19 @@ void GarminGetTrack()
             }
             if (data::IsUsedPosition(p.Lat, p.Lon)) {
                 ToWorkingDatum(p.Lat, p.Lon);
-                if (data::AddTrackPoint(current, p.NewSegment, p.Date, p.Altitude, p.Lon, p.Lat))
+                if (data::AddTrackPoint(current, p.NewSegment, p.Date, p.Altitude, p.Lon, p.Lat)) {
                     ++data::TrackTable[static_cast<std::size_t>(current)].PointCount;
+                    ++d.taken;
+                }
             }
             ShowTransferStatus(TransferText("Track Record") + " " + std::to_string(records) + " " + TransferText("of") + " " + std::to_string(count));
         }
-        if (d.failure.empty()) EndDownload(d, GarminEndTrackDownload(count == 0), records, "Track records");
+        if (!d.failed) EndDownload(d, GarminEndTrackDownload(count == 0));
         FinishReceivedTrack(current);
         data::TrackHooks().ShowTracksOnMap();
         data::StoreMapView().RepaintMap();
         data::StoreOverview().RefreshOverview();
-        ShowTransferStatus(d.failure.empty() ? WithSkipped("Track Received", skipped) : d.failure);
+        ShowTransferStatus(d.EndText(WithSkipped("Track Received", skipped), "Track Points"));
         data::UpdateTrackFileButton(false);
     });
 }
@@ -370,8 +386,10 @@ void GarminSendTrack()
 
 namespace {
 
-// The route download; selected >= 0 keeps only that route. When the table runs out of
-// waypoint slots (said in its own message) it ends as if it had not started.
+// The route download; selected >= 0 keeps only that route. The route being received when
+// the download stops (a failed step, or no waypoint slot left, said in its own message)
+// gets back what it held, as its path would leave points out. The waypoints the routes
+// brought are kept.
 Download DownloadRoutes(int selected, bool& found, int& skipped)
 {
     found = false;
@@ -380,15 +398,24 @@ Download DownloadRoutes(int selected, bool& found, int& skipped)
     const int count = GarminRequestRoutes();
     if (count < 0) return d;
     d.started = true;
-    int current = -1, points = 0;
+    int current = -1, points = 0, waypointsAdded = 0;
     bool keep = false;
-    for (int i = 1; i <= count; ++i) {
+    data::RouteRecord before;  // the route being received, as it was
+    bool restored = false;
+    const auto cutShort = [&](const char* step) {
+        d.failed = step;
+        if (!keep) return;
+        data::RouteTable[static_cast<std::size_t>(current)] = before;
+        data::ObjectDeleted(data::ObjectStore::Routes, current);
+        restored = true;
+    };
+    for (int i = 1; i <= count && !d.failed; ++i) {
         GarminRouteRecordKind kind;
         int number = -1;
         std::string name;
         GarminWaypointValues v;
         if (!GarminReceiveRouteRecord(kind, number, name, v)) {
-            d.failure = IncompleteText("Get Route Record Error", i - 1, "Route records");
+            cutShort("Get Route Record Error");
             break;
         }
         if (kind == GarminRouteRecordKind::Header) {
@@ -399,12 +426,9 @@ Download DownloadRoutes(int selected, bool& found, int& skipped)
             if (selected < 0 && !keep) ++skipped;  // beyond the route table
             if (!keep) continue;
             found = found || selected >= 0;
-            data::RouteRecord& r = data::RouteTable[static_cast<std::size_t>(route)];
-            data::ObjectDeleted(data::ObjectStore::Routes, route);
-            r.Name = name;
-            r.RoutePointCount = 0;
-            if (selected >= 0)
-                for (data::RouteWpRecord& p : r.Wprr) p.WaypointNumber = 0;
+            before = data::RouteTable[static_cast<std::size_t>(route)];
+            EmptyReceivedRoute(route);
+            data::RouteTable[static_cast<std::size_t>(route)].Name = name;
             ShowTransferStatus(NumberedText("Route", i, "Received"));
             continue;
         }
@@ -417,9 +441,11 @@ Download DownloadRoutes(int selected, bool& found, int& skipped)
                 data::StoreStatus().Beep();
                 platform::MessageDlg(TransferText("There are no more free Waypoints to Allocate"), platform::MsgDlgType::Error,
                                      platform::mbOK);
-                return Download{};
+                cutShort("There are no more free Waypoints to Allocate");
+                break;
             }
             StoreWaypoint(w, v);
+            ++waypointsAdded;
         }
         if (++points > data::RoutePointSlots) {
             ++skipped;
@@ -429,8 +455,11 @@ Download DownloadRoutes(int selected, bool& found, int& skipped)
         data::RouteTable[static_cast<std::size_t>(current)].RoutePointCount = points;
         ShowTransferStatus(NumberedText("Route Waypoint", w, "Received") + " *");
     }
-    if (d.failure.empty()) EndDownload(d, GarminEndRouteDownload(count == 0), count, "Route records");
+    if (!d.failed) EndDownload(d, GarminEndRouteDownload(count == 0));
+    // Every route was emptied before a download of all; one alone counts once kept whole.
+    d.taken = selected < 0 ? RoutesHeld(0, data::MaxRouteNumber) : found && !restored ? 1 : 0;
     RefreshReceivedWaypoints();
+    if (waypointsAdded > 0) data::UpdateWaypointFileButton(false);
     return d;
 }
 
@@ -445,9 +474,8 @@ void GarminGetRoutes()
         int skipped = 0;
         const Download d = DownloadRoutes(-1, found, skipped);
         if (!d.started) return;
-        data::StoreLists().RefreshRouteList(true, -1);
-        ShowTransferStatus(d.failure.empty() ? WithSkipped("Routes Received", skipped) : d.failure);
-        data::UpdateRouteFileButton(false);
+        RefreshReceivedRoutes();  // the headers that came named their routes
+        ShowTransferStatus(d.EndText(WithSkipped("Routes Received", skipped), "Routes"));
     });
 }
 
@@ -458,9 +486,11 @@ bool GarminGetSelectedRoute(int route)
         int skipped = 0;
         const Download d = DownloadRoutes(route, found, skipped);
         if (!d.started) return;
-        data::StoreLists().RefreshRouteList(false, route);
-        ShowTransferStatus(d.failure.empty() ? NumberedText("Route", route, "Received") : d.failure);
-        data::UpdateRouteFileButton(false);
+        if (d.Kept()) {
+            data::StoreLists().RefreshRouteList(false, route);
+            data::UpdateRouteFileButton(false);
+        }
+        ShowTransferStatus(d.EndText(NumberedText("Route", route, "Received"), "Routes"));
     });
     return found;
 }
@@ -567,9 +597,10 @@ void GarminGetAlmanac()
             ShowTransferStatus(core::ResourceString("Satellite %1 Received", {std::to_string(i)}));
         }
         Download d;
-        EndDownload(d, GarminEndAlmanacDownload(count == 0), count, "Satellite records");
-        ShowTransferStatus(d.failure.empty() ? TransferText("Almanac Received") : d.failure);
-        whole = d.failure.empty();
+        EndDownload(d, GarminEndAlmanacDownload(count == 0));
+        d.taken = count;
+        ShowTransferStatus(d.EndText(TransferText("Almanac Received"), "Satellite records"));
+        whole = !d.failed;
     });
     if (!whole) return;
     try {

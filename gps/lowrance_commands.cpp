@@ -110,7 +110,8 @@ void EventsFailed(const char* text)
 // The receive loop of get and merge over every configured number (one the receiver does
 // not hold ends it with the range message): place answers the slot for a received
 // waypoint, 0 to pass it over (counting it in skipped when the table cannot take it), -1
-// to stop. The waypoints stored before a failed step are kept, and the end text says so.
+// to stop. The waypoints stored before a failed step are kept, and the end text says so; a
+// download that kept none leaves the table as it was.
 void ReceiveWaypoints(const std::function<int(int number, const LowranceWaypoint&, int& skipped)>& place)
 {
     int skipped = 0, taken = 0;
@@ -133,8 +134,12 @@ void ReceiveWaypoints(const std::function<int(int number, const LowranceWaypoint
         }
         ShowTransferStatus(text);
     }
-    RefreshReceivedWaypoints();
-    data::UpdateWaypointFileButton(false);
+    if (failure.empty() || taken > 0) {
+        RefreshReceivedWaypoints();
+        data::UpdateWaypointFileButton(false);
+    } else {
+        data::ShowWaypointCount();
+    }
     ShowTransferStatus(failure.empty() ? WithSkipped(TransferText("Waypoints Received"), skipped) : failure);
 }
 
@@ -173,39 +178,37 @@ void DeleteWaypoints(const char* first, bool reserved)
 
 // ---- events
 
-bool ReceiveEvents(const std::function<int(int number, int symbol, double lat, double lon)>& place, int& skipped)
+// The receive loop of get and merge: place answers the slot for a received event, 0 to
+// pass it over (counting it in skipped when the table cannot take it), -1 to stop. The
+// events stored before a failed step are kept and marked unsaved as a whole download's
+// are, and the end text says how many; a download that kept none leaves the table as it was.
+void ReceiveEvents(const std::function<int(int number, double lat, double lon, int& skipped)>& place)
 {
     const int count = LowranceGetEventCount();
-    if (count < 0) {
-        EventsFailed("Get Event Number Error");
-        return false;
-    }
+    if (count < 0) return EventsFailed("Get Event Number Error");
     core::WaitMilliseconds(50);
     const int usable = std::min({count, EventLimit(), LowranceLink().Limits.LimitEvents});
-    skipped += count - usable;
+    int skipped = count - usable, taken = 0;
+    std::string failure;
     for (int n = 1; n <= usable; ++n) {
         int symbol = 0;
         double lat = 0, lon = 0;
         if (!LowranceGetEvent(n - 1, symbol, lon, lat)) {
-            EventsFailed("Get Event Error");
-            return false;
+            failure = IncompleteText("Get Event Error", taken, "Events");
+            break;
         }
         if (data::IsUsedPosition(lat, lon)) {
-            const int slot = place(n, symbol, lat, lon);
+            const int slot = place(n, lat, lon, skipped);
             if (slot < 0) break;
-            if (slot > 0) StoreEvent(slot, symbol, lat, lon);
+            if (slot > 0) {
+                StoreEvent(slot, symbol, lat, lon);
+                ++taken;
+            }
         }
         ShowTransferStatus(NumberedText("Event", n, "Received"));
     }
-    return true;
-}
-
-void EndEventDownload(int skipped)
-{
-    data::StoreMapView().RepaintMap();
-    data::StoreOverview().RefreshOverview();
-    data::UpdateEventFileButton(false);
-    ShowTransferStatus(WithSkipped(TransferText("Events Received"), skipped));
+    if (failure.empty() || taken > 0) RefreshReceivedEvents();
+    ShowTransferStatus(failure.empty() ? WithSkipped(TransferText("Events Received"), skipped) : failure);
     data::ShowEventCount();
 }
 
@@ -483,26 +486,18 @@ void LowranceGetEvents()
         f.confirmation = "Clear ALL the Events from the Map";
         f.confirmed = [] { data::ClearEvents(); };
     }
-    RunTransfer(f, [] {
-        int skipped = 0;
-        if (ReceiveEvents([](int n, int, double, double) { return n; }, skipped)) EndEventDownload(skipped);
-    });
+    RunTransfer(f, [] { ReceiveEvents([](int n, double, double, int&) { return n; }); });
 }
 
 void LowranceMergeEvents(const std::string& mode, const std::string& options)
 {
     const bool dropOffMap = options.find("map") != std::string::npos;
     RunTransfer(LowranceFrame("", true), [&] {
-        int skipped = 0;
-        const bool done = ReceiveEvents(
-            [&](int n, int, double lat, double lon) {
-                LowranceToWorkingDatum(lat, lon);
-                if (dropOffMap && !data::PositionOnLoadedMap(lat, lon)) return 0;
-                return MergedSlot(EventMergeTarget(mode, n, lat, lon), skipped,
-                                  "There are no more free Events to Allocate");
-            },
-            skipped);
-        if (done) EndEventDownload(skipped);
+        ReceiveEvents([&](int n, double lat, double lon, int& skipped) {
+            LowranceToWorkingDatum(lat, lon);
+            if (dropOffMap && !data::PositionOnLoadedMap(lat, lon)) return 0;
+            return MergedSlot(EventMergeTarget(mode, n, lat, lon), skipped, "There are no more free Events to Allocate");
+        });
     });
 }
 
@@ -546,10 +541,8 @@ LowranceRoute RouteForReceiver(const data::RouteRecord& r, int pointLimit)
 // The points it held before are cleared: a send takes every filled point.
 int StoreReceivedRoute(const LowranceRoute& route, int number, int pointLimit)
 {
+    EmptyReceivedRoute(number);
     data::RouteRecord& r = data::RouteTable[static_cast<std::size_t>(number)];
-    const double now = core::LocalTimeNow();
-    for (int q = 1; q <= data::RoutePointSlots; ++q) r.Wprr[static_cast<std::size_t>(q)] = data::ClearedRoutePoint(now);
-    data::ObjectDeleted(data::ObjectStore::Routes, number);
     r.Name = route.Name.substr(0, kLowranceNameBytes);
     int p = 0, skipped = 0;
     for (int number : route.Waypoints) {
@@ -578,25 +571,22 @@ void LowranceGetRoutes()
         const int count =
             std::min({core::TheSettings().NumRoutes, data::MaxRouteNumber, LowranceLink().Limits.LimitRoutes});
         const int pointLimit = Configured(core::TheSettings().NumRouteWaypoints, data::RoutePointSlots);
-        int skipped = 0, taken = 0;
+        int skipped = 0, last = 0;
         std::string failure;
         for (int n = 1; n <= count; ++n) {
             LowranceRoute route;
             if (!LowranceGetRoute(n - 1, route)) {
                 // The route before got two different replies: what it stored is not kept.
-                if (LowranceLink().EarlierReplyInDoubt && taken > 0)
-                    StoreReceivedRoute({}, taken--, pointLimit);
-                failure = IncompleteText("Get Route Error", taken, "Routes");
+                if (LowranceLink().EarlierReplyInDoubt && last > 0) StoreReceivedRoute({}, last, pointLimit);
+                failure = IncompleteText("Get Route Error", RoutesHeld(1, last), "Routes");
                 break;
             }
             skipped += StoreReceivedRoute(route, n, pointLimit);
-            taken = n;
+            last = n;
             ShowTransferStatus(NumberedText("Route", n, "Received"));
         }
-        data::StoreLists().RefreshRouteList(true, -1);
-        data::StoreOverview().RefreshOverview();
+        RefreshReceivedRoutes();
         ShowTransferStatus(failure.empty() ? WithSkipped(TransferText("Routes Received"), skipped) : failure);
-        data::UpdateRouteFileButton(false);
     });
 }
 

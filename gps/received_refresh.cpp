@@ -1,8 +1,12 @@
 // The refreshes after received data, shared by every make's downloads.
 #include "gps/received_refresh.h"
 
+#include "core/units.h"
 #include "data/object_stores.h"
+#include "data/object_tables.h"
 #include "data/track_store.h"
+
+#include <algorithm>
 
 namespace gps {
 
@@ -15,11 +19,35 @@ void RefreshReceivedWaypoints()
     data::ShowWaypointCount();
 }
 
+void RefreshReceivedEvents()
+{
+    data::StoreMapView().RepaintMap();
+    data::StoreOverview().RefreshOverview();
+    data::UpdateEventFileButton(false);
+}
+
 void RefreshReceivedRoutes()
 {
     data::StoreLists().RefreshRouteList(true, -1);
     data::StoreOverview().RefreshOverview();
     data::UpdateRouteFileButton(false);
+}
+
+void EmptyReceivedRoute(int route)
+{
+    data::RouteRecord& r = data::RouteTable[static_cast<std::size_t>(route)];
+    const double now = core::LocalTimeNow();
+    for (int p = 1; p <= data::RoutePointSlots; ++p) r.Wprr[static_cast<std::size_t>(p)] = data::ClearedRoutePoint(now);
+    r.RoutePointCount = 0;
+    data::ObjectDeleted(data::ObjectStore::Routes, route);
+}
+
+int RoutesHeld(int first, int last)
+{
+    int held = 0;
+    for (int r = std::max(first, 0); r <= std::min(last, data::MaxRouteNumber); ++r)
+        held += data::RouteTable[static_cast<std::size_t>(r)].RoutePointCount > 0;
+    return held;
 }
 
 void FinishReceivedTrack(int track)

@@ -1,4 +1,4 @@
-// What the windows show again after waypoints, routes or a track came from a receiver.
+// What the windows show again after waypoints, events, routes or a track came from a receiver.
 #pragma once
 
 namespace gps {
@@ -7,9 +7,19 @@ namespace gps {
 // waypoint count.
 void RefreshReceivedWaypoints();
 
+// The map and the overview; the events are marked changed, so the exit question and the
+// question before another event file offer to save them.
+void RefreshReceivedEvents();
+
 // The routes window's list and the overview; the routes are marked changed, so the exit
 // question and the question before another route file offer to save them.
 void RefreshReceivedRoutes();
+
+// A route about to take a received one, or one cut short: no points, nothing held of it.
+void EmptyReceivedRoute(int route);
+
+// The routes first..last that hold points: what a route download into them kept.
+int RoutesHeld(int first, int last);
 
 // A user track filled from a receiver: its cached length (which Track Control shows and
 // the moving map adds onto) and its Track Control row. Numbers outside 1..75 do nothing.

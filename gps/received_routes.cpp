@@ -3,6 +3,7 @@
 #include "core/string_helpers.h"
 #include "data/object_tables.h"
 #include "data/route_table.h"
+#include "gps/received_refresh.h"
 
 namespace gps {
 
@@ -20,10 +21,7 @@ void ReceivedRoutes::StartSentence(const std::string& text)
         keep_ = valid && (all_ || number_ == route_);
         if (!valid) ++skipped_;
         if (valid) used_[static_cast<std::size_t>(number_)] = true;
-        if (keep_) {
-            data::ObjectDeleted(data::ObjectStore::Routes, number_);
-            data::RouteTable[static_cast<std::size_t>(number_)].RoutePointCount = 0;
-        }
+        if (keep_) EmptyReceivedRoute(number_);
     }
     if (keep_) data::RouteTable[static_cast<std::size_t>(number_)].Name = text;
 }

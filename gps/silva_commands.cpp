@@ -84,38 +84,39 @@ std::pair<int, int> RouteRange(int route)
     return {route, std::min(route, kSilvaRoutes)};
 }
 
-// One route from the receiver into its slot; false when the receiver stopped answering.
-// A route cut short is left empty: its path would leave points out.
+// One route from the receiver into its slot once all its records came; false when the
+// receiver stopped answering, leaving the slot as it was: a route cut short would leave
+// points out of its path.
 bool ReceiveRoute(int r, int& skipped)
 {
     int p = 0;
     if (!SilvaReceiveRouteHeader(r, p)) return false;
     if (p <= 0) return true;
-    data::RouteRecord& rr = data::RouteTable[static_cast<std::size_t>(r)];
-    data::ObjectDeleted(data::ObjectStore::Routes, r);
-    rr.Name = TransferText("Route") + " " + std::to_string(r);
-    rr.RoutePointCount = 0;
-    int k = 0;
+    std::vector<int> points;
+    int beyond = 0;
     const int records = (p + kRouteRecordNumbers - 1) / kRouteRecordNumbers;
     for (int j = 0; j < records; ++j) {
         int numbers[kRouteRecordNumbers] = {};
-        if (!SilvaReceiveRouteRecord(r, j, numbers)) {
-            rr.RoutePointCount = 0;
-            return false;
-        }
+        if (!SilvaReceiveRouteRecord(r, j, numbers)) return false;
         for (int w : numbers) {
             if (w == 0) continue;
             // Points beyond the route's slots or naming no loaded slot are left out.
-            if (k >= data::RoutePointSlots || w > SilvaWaypointLimit()) {
-                ++skipped;
-                continue;
-            }
-            ++k;
-            rr.RoutePointCount = k;
-            rr.Wprr[static_cast<std::size_t>(k)].WaypointNumber = w;
-            rr.Wprr[static_cast<std::size_t>(k)].Name = data::WaypointTable[static_cast<std::size_t>(w)].Name;
-            data::SetRoutePoint(w, r, k);
+            if (static_cast<int>(points.size()) >= data::RoutePointSlots || w > SilvaWaypointLimit())
+                ++beyond;
+            else
+                points.push_back(w);
         }
+    }
+    skipped += beyond;
+    EmptyReceivedRoute(r);
+    data::RouteRecord& rr = data::RouteTable[static_cast<std::size_t>(r)];
+    rr.Name = TransferText("Route") + " " + std::to_string(r);
+    int k = 0;
+    for (int w : points) {
+        rr.RoutePointCount = ++k;
+        rr.Wprr[static_cast<std::size_t>(k)].WaypointNumber = w;
+        rr.Wprr[static_cast<std::size_t>(k)].Name = data::WaypointTable[static_cast<std::size_t>(w)].Name;
+        data::SetRoutePoint(w, r, k);
     }
     return true;
 }
@@ -259,17 +260,18 @@ void SilvaGetRoutes(int route)
         int count = 0;
         if (!SilvaStartRouteDownload(count)) return;
         link->started = true;
-        int skipped = 0;
+        int skipped = 0, taken = 0;
         std::string failure;
         const auto [first, last] = RouteRange(route);
         for (int r = first; r <= last; ++r) {
             if (!ReceiveRoute(r, skipped)) {
-                failure = IncompleteText("Get Route Record Error", r - first, "Routes");
+                taken = RoutesHeld(first, r - 1);  // all routes were cleared first: these came now
+                failure = IncompleteText("Get Route Record Error", taken, "Routes");
                 break;
             }
             ShowTransferStatus(NumberedText("Route", r, "Received"));
         }
-        RefreshReceivedRoutes();
+        if (failure.empty() || taken > 0) RefreshReceivedRoutes();
         ShowTransferStatus(failure.empty() ? WithSkipped(all ? "Routes Received" : "Route received", skipped) : failure);
     });
 }

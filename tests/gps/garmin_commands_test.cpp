@@ -182,7 +182,8 @@ TEST_F(GarminCommandsTest, TrackLogsBeyondTheTrackTableAreSkipped)
 
 // A record count that differs from the records sent, and a record sent twice after a
 // lost acknowledgement, leave the transfer without its end: the failure is shown once,
-// what came is kept and named, and nothing says "Received".
+// what came is kept and counted, and nothing says "Received". A route whose records
+// stopped coming may lack points: it is not kept.
 TEST_F(GarminCommandsTest, DownloadsWithoutTheirEndKeepWhatCameAndSaySo)
 {
     const struct {
@@ -191,10 +192,10 @@ TEST_F(GarminCommandsTest, DownloadsWithoutTheirEndKeepWhatCameAndSaySo)
         const char* waypointStatus;
         int waypointsKept;
     } cases[] = {
-        {-1, 0, "Failure to Wait for last record command", "Transfer Incomplete - 1 Waypoint records taken", 1},
-        {-2, 0, "Failure to Wait for last record command", "Transfer Incomplete - 0 Waypoint records taken", 0},
-        {0, 1, "Failure to Wait for last record command", "Transfer Incomplete - 2 Waypoint records taken", 2},
-        {1, 0, "Failure to Get WayPoint from the GPS", "Get Waypoint Error - 2 Waypoint records taken", 2},
+        {-1, 0, "Failure to Wait for last record command", "Transfer Incomplete - 1 Waypoints taken", 1},
+        {-2, 0, "Failure to Wait for last record command", "Transfer Incomplete - 0 Waypoints taken", 0},
+        {0, 1, "Failure to Wait for last record command", "Transfer Incomplete - 2 Waypoints taken", 2},
+        {1, 0, "Failure to Get WayPoint from the GPS", "Get Waypoint Error - 2 Waypoints taken", 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.waypointStatus);
@@ -216,12 +217,17 @@ TEST_F(GarminCommandsTest, DownloadsWithoutTheirEndKeepWhatCameAndSaySo)
         EXPECT_FALSE(wire->open);
 
         dialogs.asked.clear();
+        data::ClearAllTracks(false);
         receiver->tracks = {{99, sim::D310("DAY 1")}, {34, sim::D301(1, 1, 86400, 10, true)},
                             {34, sim::D301(1.5, 1, 86400, 10, false)}};
         receiver->announcedExtra = c.announcedExtra == 0 ? 0 : c.announcedExtra > 0 ? 1 : -2;
         gps::GarminGetTrack();
         EXPECT_EQ(hooks.status[0].find("Received"), std::string::npos) << hooks.status[0];
-        EXPECT_NE(hooks.status[0].find("Track records taken"), std::string::npos) << hooks.status[0];
+        int points = 0;  // a record sent twice starts a second track
+        for (int t = 1; t <= 2; ++t)
+            for (const data::TTrackPointRec* p = data::TrackTable[static_cast<std::size_t>(t)].Head; p; p = p->Next) ++points;
+        EXPECT_EQ(hooks.status[0].substr(hooks.status[0].find(" - ")),
+                  " - " + std::to_string(points) + " Track Points taken");
         EXPECT_EQ(dialogs.Texts().size(), 1u);
         EXPECT_EQ(data::TrackTable[1].TrackName, "DAY 1");
 
@@ -231,9 +237,12 @@ TEST_F(GarminCommandsTest, DownloadsWithoutTheirEndKeepWhatCameAndSaySo)
         dialogs.messageAnswers.push_back(platform::ModalResult::Ok);
         gps::GarminGetRoutes();
         EXPECT_EQ(hooks.status[0].find("Received"), std::string::npos) << hooks.status[0];
-        EXPECT_NE(hooks.status[0].find("Route records taken"), std::string::npos) << hooks.status[0];
+        const bool routeCut = c.announcedExtra > 0;  // the record after LAKE's point never came
+        const int routePoints = data::RouteTable[1].RoutePointCount;
+        EXPECT_EQ(hooks.status[0].substr(hooks.status[0].find(" - ")), " - " + std::to_string(routePoints) + " Routes taken");
         EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{"Clear ALL the Routes from the Map", c.dialog}));
-        EXPECT_EQ(data::RouteTable[1].Name, "LAKE");
+        EXPECT_EQ(data::RouteTable[1].Name, routeCut ? "R1" : "LAKE");
+        EXPECT_FALSE(core::TheMapSession().RoutesSaved);
     }
 }
 
@@ -243,7 +252,7 @@ TEST_F(GarminCommandsTest, ATrackHeaderCutShortFailsItsStep)
     cut.resize(6);  // display, colour and "ACTI": the name's end is missing
     receiver->tracks = {{99, cut}, {34, sim::D301(1, 1, 86400, 10, true)}};
     gps::GarminGetTrack();
-    EXPECT_EQ(hooks.status[0], "Get Track Point Error - 0 Track records taken");
+    EXPECT_EQ(hooks.status[0], "Get Track Point Error - 0 Track Points taken");
     EXPECT_NE(data::TrackTable[1].TrackName, "ACTI");
     EXPECT_EQ(data::TrackTable[1].PointCount, 0);
 }

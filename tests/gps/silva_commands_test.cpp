@@ -5,6 +5,7 @@
 #include "gps/silva_commands.h"
 
 #include "core/globals.h"
+#include "data/object_stores.h"
 #include "data/object_tables.h"
 #include "data/route_table.h"
 #include "data/track_store.h"
@@ -160,6 +161,18 @@ TEST_F(SilvaCommandsTest, ADownloadCutShortKeepsWhatCameMarkedUnsaved)
     EXPECT_FALSE(core::TheMapSession().RoutesSaved);
     EXPECT_EQ(hooks.status[0], "Get Route Record Error - 1 Routes taken");
     EXPECT_EQ(receiver.stops, 3);
+
+    // Route 2 alone, cut short the same way: the route that was there stays, as saved.
+    data::RouteTable[2].Name = "MINE";
+    data::SetRoutePoint(4, 2, 1);
+    data::RouteTable[2].RoutePointCount = 1;
+    data::UpdateRouteFileButton(true);
+    gps::SilvaGetRoutes(2);
+    EXPECT_EQ(data::RouteTable[2].Name, "MINE");
+    EXPECT_EQ(data::RouteTable[2].RoutePointCount, 1);
+    EXPECT_EQ(data::RouteTable[2].Wprr[1].WaypointNumber, 4);
+    EXPECT_TRUE(core::TheMapSession().RoutesSaved);
+    EXPECT_EQ(hooks.status[0], "Get Route Record Error - 0 Routes taken");
 }
 
 TEST_F(SilvaCommandsTest, WaypointsComeIntoTheirOwnSlots)

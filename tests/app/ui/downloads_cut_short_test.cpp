@@ -1,0 +1,317 @@
+// Downloads from the receiver menus that the receiver cuts short, run through the main
+// window against the simulated receivers on an in-process port: the receiver falls silent,
+// or its link goes away, after the first record, in the middle or before the last. What
+// stays on the map is what the status counts ("... - N Events taken"), it is marked unsaved
+// so that the next clear, file or exit asks about it, and a download that kept nothing
+// leaves the table as it was. Magellan keeps nothing of a cut list.
+#include "app/ui/main_form.h"
+#include "core/command_registry.h"
+#include "core/globals.h"
+#include "data/object_stores.h"
+#include "data/object_tables.h"
+#include "data/route_table.h"
+#include "data/track_store.h"
+#include "gps/serial_link.h"
+#include "gps/silva_link.h"
+#include "platform/clock.h"
+#include "platform/scripted_dialogs.h"
+#include "tests/sim/lowrance_receiver.h"
+#include "tests/sim/magellan_receiver.h"
+#include "tests/sim/silva_receiver.h"
+#include "tests/sim/sim_serial_port.h"
+#include "tests/support/program_fixture.h"
+#include "windows/ui/merge_events_dialog.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using sim::LowranceReceiver;
+
+enum class Cut { Silence, LinkGone };
+const char* CutName(Cut cut) { return cut == Cut::Silence ? "silence" : "link gone"; }
+
+// The main window with a map open, its GPS port the simulated receiver's in-process wire,
+// and the program's waits on a fake clock: a time-out means the receiver stayed silent.
+struct DownloadsCutShort : testsupport::ProgramTest {
+    platform::FakeClock clock;
+    std::shared_ptr<sim::SimWire> wire = std::make_shared<sim::SimWire>();
+    std::optional<sim::SimPortInstall> install;
+
+    void SetUp() override
+    {
+        platform::InstallClock(&clock);
+        ProgramTest::SetUp();
+        install.emplace(wire);
+        core::SetWaitHook(nullptr);
+        core::TheSettings().GpsComPort = 1;
+        core::TheSettings().SerialDriver = 1;
+        core::TheMapSession().GpsDatumIndex = core::TheMapSession().SourceDatumIndex;
+        core::TheMapSession().MapLoaded = core::TheMapSession().ImageLoaded = true;  // a map is open
+    }
+    void TearDown() override
+    {
+        gps::CloseGpsPort();
+        install.reset();
+        data::ClearAllTracks(false);
+        ProgramTest::TearDown();
+        platform::InstallClock(nullptr);
+    }
+    // The receiver answers through `feed` until `cutNow` says the request is the one the cut
+    // falls on: from then on it answers nothing, and with the link gone no byte goes out.
+    void Serve(const std::function<std::string(std::string_view)>& feed,
+               const std::function<bool(std::string_view)>& cutNow, Cut cut)
+    {
+        wire->writeLimit = -1;
+        auto cutDone = std::make_shared<bool>(false);
+        wire->device = [this, feed, cutNow, cut, cutDone](std::string_view bytes) {
+            if (!*cutDone && cutNow(bytes)) {
+                *cutDone = true;
+                if (cut == Cut::LinkGone) wire->writeLimit = 0;
+            }
+            return *cutDone ? std::string() : feed(bytes);
+        };
+    }
+    // The slots used among 1..last: the count of a list.
+    template <class Table>
+    static int UsedSlots(const Table& table, int last)
+    {
+        int count = 0;
+        for (int k = 1; k <= last; ++k) count += data::IsUsedSlot(table[static_cast<std::size_t>(k)]) ? 1 : 0;
+        return count;
+    }
+    static int RoutesWithPoints()
+    {
+        int held = 0;
+        for (const data::RouteRecord& r : data::RouteTable) held += r.RoutePointCount > 0;
+        return held;
+    }
+};
+
+// ---- Lowrance
+
+std::string LowranceWaypoint(int number, double lat, double lon)
+{
+    std::string name = "WP" + std::to_string(number);
+    name.resize(13, '\0');
+    return LowranceReceiver::Le(number, 2) + LowranceReceiver::Le(1, 1) + LowranceReceiver::Le(2, 1) +
+           LowranceReceiver::Le(sim::SimMercatorNorthing(lat), 4) + LowranceReceiver::Le(sim::SimMercatorEasting(lon), 4) +
+           name + LowranceReceiver::Le(86400, 4);
+}
+std::string LowranceEvent(double lat, double lon)
+{
+    return LowranceReceiver::Le(sim::SimMercatorNorthing(lat), 4) + LowranceReceiver::Le(sim::SimMercatorEasting(lon), 4) +
+           LowranceReceiver::Le(1, 1);
+}
+// A route record: point count, 13 name bytes, the waypoint numbers (from 0).
+std::string LowranceRoute(const std::string& name, const std::vector<int>& numbers)
+{
+    std::string padded = name;
+    padded.resize(13, '\0');
+    std::string record = LowranceReceiver::Le(static_cast<int>(numbers.size()), 1) + padded;
+    for (int n : numbers) record += LowranceReceiver::Le(n, 2);
+    return record;
+}
+
+// Eight records of each list on the receiver (routes 3 and 6 empty); the download is cut
+// when the request for record `at` (from 0) comes, so the records before it came.
+TEST_F(DownloadsCutShort, LowranceListsKeepCountAndMarkWhatCame)
+{
+    constexpr int kRecords = 8;
+    core::TheSettings().WaypointCapacity = kRecords;
+    core::TheSettings().EventCapacity = 20;
+    core::TheSettings().NumRoutes = kRecords;
+    core::TheSettings().GpsMake = "lowrance";
+    LowranceReceiver receiver;
+    receiver.waypoints = kRecords;
+    receiver.routes = kRecords;
+    for (int n = 0; n < kRecords; ++n) {
+        receiver.waypointRecords[n] = LowranceWaypoint(n, 45.0 + n * 0.01, -30.0 + n * 0.01);
+        receiver.eventRecords.push_back(LowranceEvent(45.5 + n * 0.01, -29.5));
+        receiver.routeRecords[n] = n == 3 || n == 6 ? LowranceRoute("", {}) : LowranceRoute("R" + std::to_string(n), {0, 1});
+    }
+    receiver.eventCount = kRecords;
+    const auto routesBefore = [](int at) { return at - (at > 3) - (at > 6); };
+
+    // The merge dialog's answer: by position, also off the map.
+    const auto mergeByPosition = [] {
+        QTimer::singleShot(0, [] {
+            auto* dialog = qobject_cast<windows::TfmMergeEv*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            dialog->ByPosition->setChecked(true);
+            dialog->NotonMap->setChecked(false);
+            dialog->bOK->click();
+        });
+    };
+    struct List {
+        const char* command;
+        int request;  // the command byte of the list's record requests
+        const char* step;
+        const char* records;
+        std::function<int()> kept;   // what the table holds of the download
+        std::function<bool()> saved;
+        std::function<void()> before;  // what the table holds before, and the answers the command asks
+        bool merge = false;
+    };
+    const List lists[] = {
+        {"DownloadEvents1Click", 0x09, "Get Event Error", "Events", [] { return UsedSlots(data::EventTable, data::EventSlots); },
+         [] { return core::TheMapSession().EventsSaved; },
+         [this] {
+             data::ClearEvents();
+             dialogs.messageAnswers = {};
+         }},
+        {"MergeEventsfromGPS1Click", 0x09, "Get Event Error", "Events",
+         [] { return UsedSlots(data::EventTable, data::EventSlots) - 1; }, [] { return core::TheMapSession().EventsSaved; },
+         [&] {
+             // One event of the user's, saved, at a place the receiver does not hold.
+             data::ClearEvents();
+             data::EventTable[5].Lat = 45.2;
+             data::EventTable[5].Lon = -29.9;
+             data::UpdateEventFileButton(true);
+             mergeByPosition();
+         },
+         true},
+        {"DownloadWaypoints1Click", 0x03, "Get Waypoint Error", "Waypoints",
+         [] { return UsedSlots(data::WaypointTable, data::WaypointSlots); }, [] { return core::TheMapSession().WaypointsSaved; },
+         [] { data::ClearWaypoints(true); }},
+        {"GetRoutesfromGPS1Click", 0x05, "Get Route Error", "Routes", [] { return RoutesWithPoints(); },
+         [] { return core::TheMapSession().RoutesSaved; },
+         [this] { dialogs.messageAnswers = {platform::ModalResult::Ok}; }},
+    };
+    for (const List& list : lists)
+        for (const int at : {0, 1, kRecords / 2, kRecords - 1})
+            for (const Cut cut : {Cut::Silence, Cut::LinkGone}) {
+                if (at == 0 && !list.merge) continue;  // a get cleared the table when asked
+                SCOPED_TRACE(std::string(list.command) + ", cut at record " + std::to_string(at) + ", " + CutName(cut));
+                receiver.requests.clear();
+                list.before();
+                Serve([&](std::string_view bytes) { return receiver.Feed(bytes); },
+                      [&, request = list.request](std::string_view bytes) {
+                          if (bytes.size() < 3 || static_cast<unsigned char>(bytes[2]) != request) return false;
+                          int asked = 0;
+                          for (const sim::LowranceRequest& r : receiver.requests) asked += r.command == request;
+                          return asked == at;
+                      },
+                      cut);
+                ASSERT_TRUE(core::RunCommand(list.command));
+                const int kept = list.records == std::string("Routes") ? routesBefore(at) : at;
+                EXPECT_EQ(list.kept(), kept);
+                EXPECT_EQ(form->StatusText(0), std::string(list.step) + " - " + std::to_string(kept) + " " + list.records + " taken");
+                // Kept and unsaved, or nothing came and the saved state is as it was.
+                EXPECT_EQ(list.saved(), kept == 0);
+                if (list.merge) {
+                    EXPECT_NEAR(data::EventTable[5].Lat, 45.2, 1e-9) << "the user's event stays";
+                }
+                EXPECT_FALSE(gps::GpsPortIsOpen());
+            }
+}
+
+// ---- Brunton/Silva
+
+// Routes 1, 2, 4 and 5 on the receiver (4 in two records), 3 empty: the download of all is
+// cut at a record of a route, so that the routes before it came whole.
+TEST_F(DownloadsCutShort, SilvaRoutesCountTheRoutesKept)
+{
+    core::TheSettings().GpsMake = "silva";
+    core::TheSettings().WaypointCapacity = 20;
+    sim::SilvaReceiver receiver;
+    const auto numbers = [](std::initializer_list<int> values) {
+        std::string out;
+        for (int v : values) out += {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)};
+        return out;
+    };
+    const auto route = [&](int r, int points) {
+        receiver.records[gps::SilvaRouteHeaderIndex(r)] = std::string(10, '\0') + static_cast<char>(points) + std::string(5, '\0');
+    };
+    route(1, 2);
+    receiver.records[gps::SilvaRouteRecordIndex(1, 0)] = numbers({5, 6, 0, 0, 0, 0, 0, 0});
+    route(2, 2);
+    receiver.records[gps::SilvaRouteRecordIndex(2, 0)] = numbers({6, 7, 0, 0, 0, 0, 0, 0});
+    route(4, 10);
+    receiver.records[gps::SilvaRouteRecordIndex(4, 0)] = numbers({1, 2, 3, 4, 5, 6, 7, 8});
+    receiver.records[gps::SilvaRouteRecordIndex(4, 1)] = numbers({9, 10, 0, 0, 0, 0, 0, 0});
+    route(5, 2);
+    receiver.records[gps::SilvaRouteRecordIndex(5, 0)] = numbers({1, 2, 0, 0, 0, 0, 0, 0});
+    const struct {
+        int index;  // the record whose request the cut falls on
+        int kept;
+    } cuts[] = {
+        {gps::SilvaRouteRecordIndex(2, 0), 1},
+        {gps::SilvaRouteRecordIndex(4, 1), 2},
+        {gps::SilvaRouteRecordIndex(5, 0), 3},
+    };
+    for (const auto& c : cuts)
+        for (const Cut cut : {Cut::Silence, Cut::LinkGone}) {
+            SCOPED_TRACE("cut at record " + std::to_string(c.index) + ", " + CutName(cut));
+            receiver.packetMode = false;
+            Serve([&](std::string_view bytes) { return receiver.Feed(bytes); },
+                  [index = c.index](std::string_view bytes) {
+                      return bytes.size() > 5 && static_cast<unsigned char>(bytes[0]) == 0x81 &&
+                             static_cast<unsigned char>(bytes[1]) == 0x3C &&
+                             (static_cast<unsigned char>(bytes[4]) | static_cast<unsigned char>(bytes[5]) << 8) == index;
+                  },
+                  cut);
+            dialogs.messageAnswers = {platform::ModalResult::Ok};
+            ASSERT_TRUE(core::RunCommand("silvaGetRoutesfromGPS4Click"));
+            EXPECT_EQ(RoutesWithPoints(), c.kept);
+            EXPECT_EQ(data::RouteTable[3].RoutePointCount, 0);
+            EXPECT_EQ(form->StatusText(0), "Get Route Record Error - " + std::to_string(c.kept) + " Routes taken");
+            EXPECT_FALSE(core::TheMapSession().RoutesSaved);
+            EXPECT_FALSE(gps::GpsPortIsOpen());
+        }
+}
+
+// ---- Magellan
+
+// A list the receiver stops sending part way is not kept: the waypoints and routes were
+// cleared when the user agreed, and track 1 stays as it was, saved. (The receiver sends a
+// list whole on one request, the host answering nothing: a link gone is a silence.)
+TEST_F(DownloadsCutShort, MagellanKeepsNothingOfACutList)
+{
+    core::TheSettings().GpsMake = "magellan";
+    sim::MagellanReceiver receiver;
+    for (int n = 0; n < 6; ++n) {
+        const std::string lat = "45" + std::to_string(10 + n) + ".000";
+        receiver.waypoints.push_back("PMGNWPL," + lat + ",N,02930.000,W,0000010,M,WP" + std::to_string(n) + ",,a");
+        receiver.track.push_back("PMGNTRK," + lat + ",N,02930.000,W,00010,M,083015.00,A,,140704");
+        receiver.routes.push_back("PMGNRTE,6," + std::to_string(n + 1) + ",c,1,WP0,a,WP1,a");
+    }
+    const struct {
+        const char* command;
+        platform::ModalResult answer;  // to the command's question
+        std::function<int()> held;
+    } lists[] = {
+        {"MagGetWaypointsFromGPS1Click", platform::ModalResult::Ok, [] { return UsedSlots(data::WaypointTable, data::WaypointSlots); }},
+        {"MagGetRoutefromGPSClick", platform::ModalResult::Ok, [] { return RoutesWithPoints(); }},
+        {"MagGetTrackfromGPSClick", platform::ModalResult::Yes, [] { return data::TrackTable[1].PointCount - 1; }},
+    };
+    for (const auto& list : lists)
+        for (const int after : {1, 3, 5}) {
+            SCOPED_TRACE(std::string(list.command) + ", cut after " + std::to_string(after));
+            data::ClearWaypoints(true);
+            data::ClearRoutes();
+            data::ClearAllTracks(false);
+            ASSERT_TRUE(data::AddTrackPoint(1, 0, 45000, 10, -29.5, 45.5));
+            data::TrackTable[1].PointCount = 1;
+            data::TrackTable[1].TrackSaved = true;
+            receiver.stopAfter = after;
+            Serve([&](std::string_view bytes) { return receiver.Feed(bytes); }, [](std::string_view) { return false; },
+                  Cut::Silence);
+            dialogs.messageAnswers = {list.answer};
+            ASSERT_TRUE(core::RunCommand(list.command));
+            EXPECT_EQ(list.held(), 0);
+            EXPECT_EQ(data::TrackTable[1].PointCount, 1);
+            EXPECT_TRUE(data::TrackTable[1].TrackSaved);
+            EXPECT_FALSE(gps::GpsPortIsOpen());
+        }
+}
+
+}  // namespace
