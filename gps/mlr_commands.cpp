@@ -54,6 +54,9 @@ constexpr std::size_t kNeverRoundPerSentence = 16;
 // may stand before every sentence.
 constexpr std::size_t kReadBeforeDeleting = 24;
 constexpr std::size_t kReadBeforeDeletingPerSentence = 6;
+// The readings after the first when a route came in two versions within the pass: an
+// edit on the receiver shows in one pass, a receiver sending two versions in every one.
+constexpr int kMixedRouteRereads = 2;
 constexpr double kAngleUnit = 360.0 / 4294967296.0;
 constexpr double kFeetPerDecimetre = 0.32808399;
 
@@ -1494,21 +1497,13 @@ void EndWaypointDownload(int skipped, const RepeatedOutput* text = nullptr)
         ShowTransferStatus(WithSkipped("Waypoints Received", skipped));
 }
 
-// The failure text of a fast download with the records it stored before: "Get Waypoint
-// Error (12 kept)".
-std::string WithKept(const char* text, int kept)
-{
-    const std::string failed = TransferText(text);
-    return kept ? failed + " (" + std::to_string(kept) + " " + TransferText("kept") + ")" : failed;
-}
-
 void GetWaypointError(int kept = 0)
 {
     if (kept > 0) {
         RefreshReceivedWaypoints();
         data::UpdateWaypointFileButton(false);
     }
-    ShowTransferStatus(WithKept("Get Waypoint Error", kept));
+    ShowTransferStatus(kept > 0 ? IncompleteText("Get Waypoint Error", kept, "Waypoints") : TransferText("Get Waypoint Error"));
     data::ShowWaypointCount();
 }
 
@@ -1717,7 +1712,7 @@ void MlrGetTrackFast()
         // What came before a failure is kept; with nothing received track 1 stays as it was.
         if (!done && points.empty()) return ShowTransferStatus(TransferText("Get Track Point Error"));
         const int count = ReplaceTrackOne(points);
-        ShowTransferStatus(done ? TransferText("Track Received") : WithKept("Get Track Point Error", count));
+        ShowTransferStatus(done ? TransferText("Track Received") : IncompleteText("Get Track Point Error", count, "Track Points"));
     });
 }
 
@@ -1773,27 +1768,55 @@ void MlrGetMapProfile() { GetTrackText(true); }
 
 namespace {
 
-// A route comes whole only with every sentence its count announces: one whose sentences
-// did not all come in the pass read (a dropout may have taken one in every pass) is not
-// stored cut short but named lost, with the sentences missing, where `named` asks for it.
-// A missing sentence most often stood in a damaged stretch named already, so the count of
-// sentences lost grows only where the missing ones are more.
-void DropCutRoutes(std::set<std::tuple<std::string, int, std::string>>& sentences,
-                   const std::function<bool(const std::string&)>& named, RepeatedOutput& out)
+// The route sentences of a cycle by route text, then by sentence number ("10" comes after
+// "9"); two different sentences of one number are both there.
+using RouteSentences = std::set<std::tuple<std::string, int, std::string>>;
+
+RouteSentences SentencesByRoute(const std::vector<std::string>& lines)
+{
+    RouteSentences sentences;
+    for (const std::string& line : lines)
+        if (line.starts_with("$GPRTE"))
+            sentences.emplace(core::GetCommaField(line, 5, "").substr(0, 8), core::GetCommaInt(line, 3, 0), line);
+    return sentences;
+}
+
+// Whether the sentences of one route disagree: two texts of one sentence number, or two
+// counts. The receiver sent the route in two versions within the pass (it was edited
+// between two sightings); no version of it may be put together from both.
+bool VersionsMixed(const RouteSentences& sentences)
+{
+    std::set<std::pair<std::string, int>> numbers;
+    std::map<std::string, int> counts;
+    for (const auto& [text, number, line] : sentences) {
+        if (!numbers.emplace(text, number).second) return true;
+        const auto [held, added] = counts.emplace(text, core::GetCommaInt(line, 2, 0));
+        if (!added && held->second != core::GetCommaInt(line, 2, 0)) return true;
+    }
+    return false;
+}
+
+// A route comes whole only with every sentence its count announces, all of one version: one
+// whose sentences did not all come in the pass read (a dropout may have taken one in every
+// pass), or came in two versions, is not stored but named lost, with the sentences missing,
+// where `named` asks for it. A missing sentence most often stood in a damaged stretch named
+// already, so the count of sentences lost grows only where the missing ones are more.
+void DropCutRoutes(RouteSentences& sentences, const std::function<bool(const std::string&)>& named, RepeatedOutput& out)
 {
     int missingAll = 0;
     for (auto from = sentences.begin(); from != sentences.end();) {
         const std::string& text = std::get<0>(*from);
         auto to = from;
         std::set<int> numbers, counts;
-        for (; to != sentences.end() && std::get<0>(*to) == text; ++to) {
+        std::size_t held = 0;
+        for (; to != sentences.end() && std::get<0>(*to) == text; ++to, ++held) {
             numbers.insert(std::get<1>(*to));
             counts.insert(core::GetCommaInt(std::get<2>(*to), 2, 0));
         }
         const int count = *counts.rbegin();
         const int came = static_cast<int>(std::count_if(numbers.begin(), numbers.end(),
                                                         [&](int n) { return n >= 1 && n <= count; }));
-        if (counts.size() == 1 && came == count) {
+        if (counts.size() == 1 && came == count && held == numbers.size()) {
             from = to;
             continue;
         }
@@ -1826,23 +1849,26 @@ void MlrGetRoutes(int route)
                                               : core::TrimBlanks(WaypointKey(line));
         };
         RepeatedOutput out;
-        const OutputRead got = ReadRepeatedOutput(MlrReadRouteText, key,
-                                                  [](const std::string& line, const std::string&) {
-            if (line.starts_with("$GPWPL") && IsRecordKey(WaypointKey(line), "TR")) {
-                platform::ShowMessage(TransferText("Please configure the GPS Data Output to WPTS+ROUTES"));
-                return false;
-            }
-            if (line.starts_with("$GPRTE"))
-                ShowTransferStatus(TransferText("Route") + " " + core::GetCommaField(line, 5, "").substr(0, 8) + " " +
-                                   TransferText("Received") + " *");
-            return true;
-        }, MlrRouteOutputCapacity(), out);
-        if (got != OutputRead::Whole) return;
-        // By route text, then by sentence number: "10" comes after "9".
-        std::set<std::tuple<std::string, int, std::string>> sentences;  // two different sentences of one number both kept
-        for (const std::string& line : out.lines)
-            if (line.starts_with("$GPRTE"))
-                sentences.emplace(core::GetCommaField(line, 5, "").substr(0, 8), core::GetCommaInt(line, 3, 0), line);
+        RouteSentences sentences;
+        // A route met in two versions within the pass is read again, as a damaged line is:
+        // the next passes hold the version the receiver keeps.
+        for (int read = 0; read <= kMixedRouteRereads; ++read) {
+            out = {};
+            const OutputRead got = ReadRepeatedOutput(MlrReadRouteText, key,
+                                                      [](const std::string& line, const std::string&) {
+                if (line.starts_with("$GPWPL") && IsRecordKey(WaypointKey(line), "TR")) {
+                    platform::ShowMessage(TransferText("Please configure the GPS Data Output to WPTS+ROUTES"));
+                    return false;
+                }
+                if (line.starts_with("$GPRTE"))
+                    ShowTransferStatus(TransferText("Route") + " " + core::GetCommaField(line, 5, "").substr(0, 8) + " " +
+                                       TransferText("Received") + " *");
+                return true;
+            }, MlrRouteOutputCapacity(), out);
+            if (got != OutputRead::Whole) return;
+            sentences = SentencesByRoute(out.lines);
+            if (!VersionsMixed(sentences)) break;
+        }
         // A route text that is no number takes a free number, perhaps the one asked for.
         DropCutRoutes(sentences, [&](const std::string& text) {
             int number = -1;

@@ -1742,7 +1742,8 @@ TEST_F(MlrCommandsTest, FastWaypointFramesCutShortAreRefusedAndTheKeptOnesCounte
                 EXPECT_NEAR(w.Altitude, 32.808399, 1e-4) << k;
             }
         }
-        EXPECT_EQ(hooks.status[0], "Get Waypoint Error (" + std::to_string(c.kept) + " kept)");
+        EXPECT_EQ(hooks.status[0], c.kept > 0 ? "Get Waypoint Error - " + std::to_string(c.kept) + " Waypoints taken"
+                                              : std::string("Get Waypoint Error"));
         EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{"The Data returned from the GPS is damaged"}));
         EXPECT_FALSE(wire->open);
     }
@@ -1767,13 +1768,13 @@ TEST_F(MlrCommandsTest, FastDumpsKeepEveryWholeFrame)
         int kept;
         std::string status, message;
     } cases[] = {
-        {"stalled waypoint dump, stopped", 'W', 10, 10, {}, 1, 3000, 10, "Get Waypoint Error (10 kept)",
+        {"stalled waypoint dump, stopped", 'W', 10, 10, {}, 1, 3000, 10, "Get Waypoint Error - 10 Waypoints taken",
          "GPS Transfer Aborted at User Request"},
-        {"stalled track dump, stopped", 'T', 30, 10, {}, 3, 3000, 30, "Get Track Point Error (30 kept)",
+        {"stalled track dump, stopped", 'T', 30, 10, {}, 3, 3000, 30, "Get Track Point Error - 30 Track Points taken",
          "GPS Transfer Aborted at User Request"},
-        {"stalled track dump, timed out", 'T', 30, 10, {}, 3, -1, 30, "Get Track Point Error (30 kept)",
+        {"stalled track dump, timed out", 'T', 30, 10, {}, 3, -1, 30, "Get Track Point Error - 30 Track Points taken",
          "Failure to Get TrackPoint from the GPS"},
-        {"stopped with a frame half in", 'W', 10, 5, {{2, 40, 20000}}, -1, 3000, 5, "Get Waypoint Error (5 kept)",
+        {"stopped with a frame half in", 'W', 10, 5, {{2, 40, 20000}}, -1, 3000, 5, "Get Waypoint Error - 5 Waypoints taken",
          "GPS Transfer Aborted at User Request"},
         {"a trickled frame, then 5.5 s of silence", 'W', 4, 2, trickle, -1, -1, 4, "Waypoints Received", ""},
         {"pauses of up to 8 s between and inside frames", 'T', 8, 2,
@@ -1886,7 +1887,7 @@ TEST_F(MlrCommandsTest, FastTrackFailureKeepsThePointsReceived)
     gps::MlrGetTrackFast();
     ASSERT_EQ(data::TrackTable[1].PointCount, 4);
     EXPECT_NEAR(data::TrackTable[1].Head->Lon, 7, 1e-3);
-    EXPECT_EQ(hooks.status[0], "Get Track Point Error (4 kept)");
+    EXPECT_EQ(hooks.status[0], "Get Track Point Error - 4 Track Points taken");
     EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{"Failure to Get TrackPoint from the GPS"}));
 }
 

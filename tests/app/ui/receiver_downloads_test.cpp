@@ -984,6 +984,63 @@ TEST_F(ReceiverDownloads, MlrDownloadOfAListThatGrowsEveryPassEndsByItself)
     EXPECT_TRUE(texts[0].starts_with("Waypoints damaged in two passes of the GPS output, not received:")) << texts[0];
 }
 
+// An MLR route of one sentence ("1 of 1", 4 points) that the receiver sends twice a cycle,
+// on a clean line, edited on the receiver between its two sightings in one pass (before a
+// route of its own, at the end of the list, or in a row): the route is stored in one of
+// its versions, 4 points, never both sentences' points joined; one the receiver sends in
+// two versions in every pass is named lost.
+TEST_F(ReceiverDownloads, AnMlrRouteEditedBetweenItsTwoSightingsIsStoredInOneVersion)
+{
+    const std::string route = "GPRTE,1,1,C,01,W00   ,W01   ,W02   ,W03   ",
+                      edited = "GPRTE,1,1,C,01,W04   ,W05   ,W06   ,W07   ", other = "GPRTE,1,1,C,02,W08   ,W09   ";
+    const std::size_t waypoints = MlrWaypoints().size();
+    struct Case {
+        const char* what;
+        std::vector<std::string> routes;
+        std::size_t secondSighting;  // the route list's index of the route's second sentence
+    };
+    const Case cases[] = {
+        {"apart, another route between", {route, other, route}, 2},
+        {"apart, the other route last", {route, other, route, other}, 2},
+        {"in a row", {other, route, route}, 2},
+    };
+    for (const Case& c : cases)
+        for (const int editPass : {0, 1, 2})
+            for (const std::size_t start : {std::size_t{0}, waypoints + c.secondSighting}) {
+                SCOPED_TRACE(std::string(c.what) + ", edited in pass " + std::to_string(editPass) + ", read from " +
+                             std::to_string(start));
+                std::vector<std::string> after = c.routes;
+                std::replace(after.begin(), after.end(), route, edited);
+                MlrTextDownload(true, [&] {
+                    mlr.textWaypoints = MlrWaypoints();
+                    mlr.textRoutes = c.routes;
+                    mlr.noiseByPass.assign(static_cast<std::size_t>(editPass) + 1, {});
+                    mlr.noiseByPass.back()[waypoints + c.secondSighting] = sim::NmeaLine(edited);
+                    mlr.changeAtPass = editPass + 1;
+                    mlr.changedRoutes = after;
+                    mlr.startAt = start;
+                });
+                if (HasFatalFailure()) return;
+                const std::set<std::string> stored = StoredMlrRecords(true);
+                EXPECT_TRUE(stored == (std::set<std::string>{MlrRecordAsStored(route), MlrRecordAsStored(other)}) ||
+                            stored == (std::set<std::string>{MlrRecordAsStored(edited), MlrRecordAsStored(other)}))
+                    << testing::PrintToString(stored);
+                ExpectMlrListWhole(true);
+            }
+    // A receiver that sends both versions in every pass: the route is named lost, not stored.
+    MlrTextDownload(true, [&] {
+        mlr.textWaypoints = MlrWaypoints();
+        mlr.textRoutes = {route, other, edited};
+    });
+    EXPECT_EQ(StoredMlrRecords(true), std::set<std::string>{MlrRecordAsStored(other)});
+    EXPECT_EQ(form->StatusText(0), "Routes Received (1 damaged sentences skipped)");
+    const std::vector<std::string> texts = dialogs.Texts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(),
+                        "Route sentences damaged in two passes of the GPS output, not received:\r\n1 of Route 01"),
+              texts.end())
+        << testing::PrintToString(texts);
+}
+
 // A Garmin receiver with two track logs: each becomes a track of its own with its length.
 struct GarminTrackDownload : testsupport::ProgramTest {
     sim::GarminPtyServer receiver{sim::ModernProduct()};
