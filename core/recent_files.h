@@ -16,7 +16,7 @@ class TMRUManager {
 public:
     explicit TMRUManager(int capacity = 20) : capacity_(capacity) {}
 
-    // Puts the name first; an entry of the same name (without regard to case) moves.
+    // Puts the name first; an entry of the same name (byte for byte) moves.
     void Add(const std::string& fileName);
     void Remove(const std::string& fileName);
     void Clear() { strings_.clear(); }

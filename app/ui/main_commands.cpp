@@ -429,7 +429,8 @@ void TfmMainForm::FillRecentMapsMenu()
     }
     menu->clear();
     for (const std::string& file : MRUManager1.Strings()) {
-        QAction* a = menu->addAction(platform::PathToQString(file));
+        // An "&" of the name is shown, not taken as the item's access key.
+        QAction* a = menu->addAction(platform::PathToQString(file).replace('&', "&&"));
         connect(a, &QAction::triggered, this, [file] { OpenRecentMapCommand(file); });
     }
     recent->setEnabled(!MRUManager1.Strings().empty());
