@@ -37,7 +37,8 @@ constexpr const char* kSetExtensions[] = {".bmp", ".nic", ".shp", ".shx", ".dbf"
 
 std::string Join(const std::string& folder, const std::string& name) { return (fs::path(folder) / name).string(); }
 
-bool HasFolder(const std::string& path) { return path.find_first_of("/\\") != std::string::npos; }
+// A "\" is a letter of a name here: only "/" parts folders.
+bool HasFolder(const std::string& path) { return path.find('/') != std::string::npos; }
 
 std::string PoiAttr(TXBase& table, const char* field)
 {
@@ -69,7 +70,7 @@ bool IsSafePoiName(const std::string& name)
 {
     if (core::IsBlank(name) || name == "." || name.find("..") != std::string::npos) return false;
     return std::none_of(name.begin(), name.end(), [](char c) {
-        return c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+        return c == '/' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
     });
 }
 

@@ -13,8 +13,9 @@ namespace data {
 // "01" for an empty text, then one blank.
 std::string GetPriorityText(const std::string& priority);
 
-// A group, owner or set name that stays inside its folder: not blank, no path separator, no
-// "..", no control character. Refused names get the message of PoiNameRefusedText.
+// A group, owner or set name that stays inside its folder: not blank, no "/", no "..", no
+// control character (a "\" is a letter of a name here). Refused names get the message of
+// PoiNameRefusedText.
 bool IsSafePoiName(const std::string& name);
 std::string PoiNameRefusedText(const std::string& name);
 

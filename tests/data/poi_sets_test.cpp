@@ -24,8 +24,8 @@ TEST(PoiSets, PriorityPrefixesAndNames)
 {
     for (auto [in, out] : {std::pair{"7", "07 "}, {"12", "12 "}, {"", "01 "}, {" 3 ", "03 "}, {"123456789012", "1234567890 "}})
         EXPECT_EQ(data::GetPriorityText(in), out) << in;
-    for (const char* good : {"Fuel", "Caf\xE9 & Bar", "a.b"}) EXPECT_TRUE(data::IsSafePoiName(good)) << good;
-    for (const char* bad : {"", "  ", "..", "a/b", "a\\b", "x..y", "tab\there", "."}) EXPECT_FALSE(data::IsSafePoiName(bad)) << bad;
+    for (const char* good : {"Fuel", "Caf\xE9 & Bar", "a.b", "a\\b"}) EXPECT_TRUE(data::IsSafePoiName(good)) << good;
+    for (const char* bad : {"", "  ", "..", "a/b", "x..y", "tab\there", "."}) EXPECT_FALSE(data::IsSafePoiName(bad)) << bad;
 }
 
 // The groups of a POIs folder whose links lead back into it or to a group it holds, and a

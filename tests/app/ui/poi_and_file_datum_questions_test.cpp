@@ -3,6 +3,8 @@
 #include "core/command_registry.h"
 #include "core/globals.h"
 #include "core/settings_store.h"
+#include "platform/ui/qt_text.h"
+#include "core/string_helpers.h"
 #include "core/ui/small_dialogs.h"
 #include "data/object_stores.h"
 #include "data/point_sets.h"
@@ -187,6 +189,49 @@ TEST_F(PoiQuestions, NamePrioritySymbolDialogsAnswerTheirButtons)
     ASSERT_EQ(data::PointSetTable[1].PointCount, 1);
     EXPECT_EQ(data::PointSetTable[1].Head->Name, "STATION");
     EXPECT_EQ(SymbolCentre(), qRgb(255, 0, 0));
+    poi->close();
+}
+
+// Groups whose names differ in case only, and one holding a "\" (a letter of a name here,
+// not a folder separator), are made through the name dialog and each keeps its own set: the
+// manager lists them apart in byte order, and each opens the set saved in it.
+TEST_F(PoiQuestions, GroupsTwinnedByCaseOrByABackslashKeepTheirOwnSets)
+{
+    const char* groups[] = {"fuel", "a\\b", "Fuel"};
+    for (const char* group : groups) {
+        SCOPED_TRACE(group);
+        AnswerName(poi->ui->bNewGroup, "Enter Group", "Group", group);
+        EXPECT_EQ(dialogs.asked.back().text, "New Group has been added");
+        AnswerName(poi->ui->bNewOwner, "Enter Owner", "Owner", "Shell");
+        AnswerName(poi->ui->bNewName, "Enter Name", "Name", "Diesel");
+        AnswerSymbol("fuel.bmp");
+        data::ClearPointSet(1, false);
+        data::AddPoint(1, std::string("In ") + group, "", 0, -777, "", "", -29.5, 45.3);
+        data::PointSetTable[1].PointCount = 1;
+        data::SetPointFileSaved(false);
+        poi->ui->bSave->click();
+        EXPECT_TRUE(fs::exists(base / "POIs" / group / "Shell" / "01 Diesel.shp"));
+    }
+    poi->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    data::ClearPointSet(1, false);
+    form->Item("ManageVazoRaduPOIs1")->trigger();
+    poi = dynamic_cast<windows::TfmPOI*>(core::FindForm("fmPOI"));
+    ASSERT_NE(poi, nullptr);
+    ASSERT_EQ(poi->ui->cGroups->count(), 4);
+    for (int i = 1; i <= 3; ++i) {
+        const std::string group = platform::FromQString(poi->ui->cGroups->itemText(i));
+        SCOPED_TRACE(group);
+        EXPECT_EQ(group, std::vector<std::string>({"Fuel", "a\\b", "fuel"})[std::size_t(i - 1)]);
+        poi->ui->cGroups->setCurrentIndex(i);
+        poi->cGroupsChange();
+        poi->ui->cOwners->setCurrentIndex(1);
+        poi->cOwnersChange();
+        poi->ui->cNames->setCurrentIndex(1);
+        poi->cNamesChange();
+        ASSERT_EQ(data::PointSetTable[1].PointCount, 1);
+        EXPECT_EQ(data::PointSetTable[1].Head->Name, core::UpperCaseText("In " + group));
+    }
     poi->close();
 }
 
