@@ -10,6 +10,7 @@
 #include "mapview/ui/map_pane.h"
 #include "platform/folder_walk.h"
 #include "platform/profile_file.h"
+#include "tests/support/gtopo30_tile.h"
 #include "tests/support/looping_folder_tree.h"
 #include "tests/support/program_interface_client.h"
 
@@ -137,13 +138,6 @@ TEST_F(LoopingMapFolder, AWalkStoppedWhileTheFoldersAreReadIsSaidAndNotAnswered)
     EXPECT_EQ(BestMap(), std::vector<std::string>{tree.root.string() + "/root.map"});
 }
 
-// A Gtopo30 tile of 2 x 2 samples of 100 m: its header and, beside it, its samples.
-void WriteTile(const fs::path& header)
-{
-    std::ofstream(header) << "BYTEORDER M\nNROWS 2\nNCOLS 2\nULXMAP 6\nULYMAP 50\nXDIM 1\nYDIM 1\n";
-    std::ofstream(fs::path(header).replace_extension(".dem"), std::ios::binary).write("\0\x64\0\x64\0\x64\0\x64", 8);
-}
-
 // A start with elevation data in use and their read-out shown, the Gtopo30 folder the
 // looping tree, and the last map (the demo map) opened again.
 struct LoopingDemFolder : testsupport::DemoMapTest {
@@ -151,7 +145,7 @@ struct LoopingDemFolder : testsupport::DemoMapTest {
     {
         DemoMapTest::SetUp();
         ASSERT_TRUE(base.isValid());
-        tree = testsupport::MakeLoopingFolderTree(base.path().toStdString(), ".hdr", WriteTile);
+        tree = testsupport::MakeLoopingFolderTree(base.path().toStdString(), ".hdr", testsupport::WriteGtopo30Tile);
         Restart([this] {
             platform::ProfileDocument ini = platform::ProfileDocument::Load(Path("trovim.ini"));
             ini.WriteBool("System", "Load Last Map", true);
