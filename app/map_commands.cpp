@@ -80,7 +80,8 @@ void SaveMapCommand()
     dialog.FileName = core::TheMapSession().CurrentMapFile;
     if (!dialog.Execute()) return;
     core::TheMapSession().CurrentMapFile = core::TheMapSession().MapFileName = dialog.FileName;
-    dialog.SetInitialDir(core::RemoveTrailingBackslash(core::ExtractFileDir(core::TheMapSession().CurrentMapFile)));
+    // The folder ends at the last "/": a "\" or a blank is part of a name.
+    dialog.SetInitialDir(std::filesystem::path(core::TheMapSession().CurrentMapFile).parent_path().string());
     data::WriteMapFileReportingErrors(core::TheMapSession().CurrentMapFile);
 }
 
@@ -165,6 +166,11 @@ int DeleteMapIndexFiles(const std::string& programFolder)
 
 void ReindexMapFilesCommand()
 {
+    // A scan or search running now would go on over the files deleted under it.
+    if (mapview::MapIndexInUse()) {
+        mapview::ShowMapSearchRunning();
+        return;
+    }
     DeleteMapIndexFiles(core::TheProgramFiles().ProgramFolder);
     mapview::MarkMapIndexOutOfDate();
     mapview::UpdateMapSearchIndex(core::TheProgramFiles().ProgramFolder, core::TheProgramFiles().MapFilePath, true,

@@ -38,7 +38,8 @@ void OpenAttachmentOnDesktop(const std::string& stored);
 // Deletes the map index files ("System Files/*.fdx1", then "*.ndx1"); answers the
 // number deleted. The deletion of one mask stops at the first file that stays.
 int DeleteMapIndexFiles(const std::string& programFolder);
-// "Re-index Map Files": every index file deleted, then the map folder indexed anew.
+// "Re-index Map Files": every index file deleted, then the map folder indexed anew; nothing
+// (said) while a scan or search of the index runs.
 void ReindexMapFilesCommand();
 // Where Find Map searches in its modes "centre" (the middle of the map window) and
 // "north", "south", "east", "west" (100 image pixels beyond the loaded map's neat line,

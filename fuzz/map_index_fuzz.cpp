@@ -1,5 +1,6 @@
 // Fuzz target: a map search index file read by the three searches (best map, list,
-// outlines); point numbers and counts must stay inside the outline arrays.
+// outlines); point numbers and counts must stay inside the outline arrays, and escaped
+// paths read back or are refused.
 #include <filesystem>
 #include <fstream>
 
@@ -13,7 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string indexFile = program + "/System Files/input.ndx1";
     static const bool folderIndexWritten = [&program, &indexFile] {
         std::filesystem::create_directories(program + "/System Files");
-        std::ofstream(mapview::MapFolderIndexFile(program)) << "/fuzz/Maps," << indexFile << "\r\n";
+        // The second line names a sub-folder whose name holds a line break, as the index escapes it.
+        std::ofstream(mapview::MapFolderIndexFile(program))
+            << "/fuzz/Maps," << indexFile << "\r\n%/fuzz/Maps/e%0Af," << indexFile << "\r\n";
         return true;
     }();
     (void)folderIndexWritten;

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -41,29 +42,82 @@ namespace fs = std::filesystem;
 constexpr const char* IndexHeader = "Trovimapper Map Search File";
 constexpr const char* IndexEnd = "END END END";
 constexpr std::int64_t ScanPauseMs = 60000;
-// Longer lines are no part of a map or index file this program writes: they are skipped.
+// Longer lines are no part of a map file: they are skipped.
 constexpr std::size_t MaxLineLength = 4096;
+// An index line holds a path of up to PATH_MAX bytes, each escaped (IndexPathText) at worst,
+// and, in the folder index, the path of the index file after it.
+constexpr std::size_t MaxIndexLineLength = 4 * PATH_MAX;
+// An index file's name leaves room for the ".<name>.XXXXXX" temporary it is written through.
+constexpr std::size_t MaxIndexFileName = NAME_MAX - 8;
 
 std::string Upper(const std::string& text) { return core::UpperCaseText(text); }
-bool SameText(const std::string& a, const std::string& b) { return Upper(a) == Upper(b); }
 
-std::string Slashes(std::string path)
-{
-    std::replace(path.begin(), path.end(), '\\', '/');
-    return path;
-}
-
+// A "\" is a letter of a name on this system, not a separator: only "/" ends a folder.
 std::string WithoutTrailingSlash(std::string folder)
 {
-    while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     return folder;
+}
+
+// Whether sub is a folder below folder (byte for byte, as the file system tells names apart).
+bool IsBelow(const std::string& folder, const std::string& sub)
+{
+    if (folder.empty() || sub.size() <= folder.size() || !sub.starts_with(folder)) return false;
+    return folder.back() == '/' || sub[folder.size()] == '/';
+}
+
+// Paths are lines of the index files. A path holding a line break is written as "%" and its
+// bytes with "%", CR and LF as "%25", "%0D" and "%0A", so that it reads back whole; every
+// other path is written as it is, as it always was: a full path, which begins with "/".
+constexpr char EscapedPathMark = '%';
+struct PathEscape {
+    char byte;
+    std::string_view code;  // after a "%"
+};
+constexpr PathEscape PathEscapes[] = {{'%', "25"}, {'\r', "0D"}, {'\n', "0A"}};
+
+std::string IndexPathText(const std::string& path)
+{
+    if (path.find_first_of("\r\n") == std::string::npos && !path.starts_with(EscapedPathMark)) return path;
+    std::string text(1, EscapedPathMark);
+    for (const char c : path) {
+        const auto escape = std::find_if(std::begin(PathEscapes), std::end(PathEscapes),
+                                         [c](const PathEscape& e) { return e.byte == c; });
+        if (escape == std::end(PathEscapes)) {
+            text += c;
+            continue;
+        }
+        text += '%';
+        text += escape->code;
+    }
+    return text;
+}
+
+// None for an escaped path that the index never wrote (a damaged line).
+std::optional<std::string> PathFromIndexText(std::string_view text)
+{
+    if (!text.starts_with(EscapedPathMark)) return std::string(text);
+    std::string path;
+    for (std::size_t i = 1; i < text.size(); ++i) {
+        if (text[i] != '%') {
+            path += text[i];
+            continue;
+        }
+        const std::string_view code = text.substr(i + 1, 2);
+        const auto escape = std::find_if(std::begin(PathEscapes), std::end(PathEscapes),
+                                         [code](const PathEscape& e) { return e.code == code; });
+        if (escape == std::end(PathEscapes)) return std::nullopt;
+        path += escape->byte;
+        i += 2;
+    }
+    return path;
 }
 
 std::string SystemFilesFolder(const std::string& programFolder) { return programFolder + "/System Files"; }
 
-bool ReadLines(const std::string& path, std::vector<std::string>& lines)
+bool ReadIndexLines(const std::string& path, std::vector<std::string>& lines)
 {
-    return data::ReadBoundedLines(path, lines, MaxLineLength);
+    return data::ReadBoundedLines(path, lines, MaxIndexLineLength);
 }
 
 std::string JoinLines(const std::vector<std::string>& lines)
@@ -114,7 +168,22 @@ void RemoveStaleIndexFiles(const std::string& programFolder)
                                  [](std::string_view target) { return target.ends_with(".ndx1"); });
 }
 
-bool CaseInsensitiveLess(const std::string& a, const std::string& b) { return Upper(a) < Upper(b); }
+// The first bytes of a name, at most max, not cut inside a UTF-8 letter.
+std::string CutAtLetter(const std::string& name, std::size_t max)
+{
+    if (name.size() <= max) return name;
+    std::size_t end = max;
+    for (int back = 0; back < 3 && end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80; ++back) --end;
+    return name.substr(0, end);
+}
+
+// The folder index's order: case-insensitive, and lines that differ in case only by their
+// bytes, so that equal lines sort together and the order does not depend on the input's.
+bool FolderIndexLess(const std::string& a, const std::string& b)
+{
+    const std::string upperA = Upper(a), upperB = Upper(b);
+    return upperA != upperB ? upperA < upperB : a < b;
+}
 
 // The packed DOS date-time of a modification time in local time (2-second resolution).
 std::uint32_t DosDateTime(std::time_t when)
@@ -152,15 +221,15 @@ struct OpenFolder {
 };
 
 // The blocks of the folders under root, each folder's after those of its sub-folders, and
-// each folder once however links lead back into the tree. False when the walk was stopped
-// (Cancel, the session's end): the blocks are then not all there.
-bool ScanMapFolders(const std::string& root, bool subFolders, std::vector<FolderBlock>& blocks)
+// each folder once however links lead back into the tree, and the folders that could not be
+// listed whole. False when the walk was stopped (Cancel, the session's end): the blocks are
+// then not all there.
+bool ScanMapFolders(const std::string& root, bool subFolders, std::vector<FolderBlock>& blocks,
+                    std::vector<std::string>& unread)
 {
     std::vector<FolderBlock> open;  // the folders being walked, innermost last
     platform::FolderVisitor visitor;
-    // A line break in a folder's name would break its line of the folder index.
     visitor.enter = [&open](const platform::WalkedFolder& folder) {
-        if (folder.sub.find_first_of("\r\n") != std::string::npos) return false;
         open.push_back({WithoutTrailingSlash(folder.path), std::nullopt, {}, {}});
         return true;
     };
@@ -182,7 +251,9 @@ bool ScanMapFolders(const std::string& root, bool subFolders, std::vector<Folder
     };
     platform::FolderWalkOptions options;
     options.subFolders = subFolders;
-    if (platform::WalkFolders(root, options, visitor).stopped) return false;
+    platform::FolderWalkReport report = platform::WalkFolders(root, options, visitor);
+    if (report.stopped) return false;
+    unread = std::move(report.unread);
     // A root that is gone or cannot be listed holds no maps: its lines are freed.
     if (blocks.empty()) blocks.push_back({root, std::nullopt, {}, {}});
     return true;
@@ -240,6 +311,7 @@ void AddPoint(std::string& out, int number, double lat, double lon, const MapDat
 // map file. Lines are taken as ReadBoundedLines gives them.
 void IndexMapFile(const std::string& path, std::string_view bytes, DatumNames& datums, std::string& out)
 {
+    const std::string pathText = IndexPathText(path);
     std::vector<std::string_view> lines;
     data::LineCursor cursor(bytes);
     for (std::string_view l; cursor.Next(l);) lines.push_back(l.size() > MaxLineLength ? std::string_view() : l);
@@ -250,7 +322,7 @@ void IndexMapFile(const std::string& path, std::string_view bytes, DatumNames& d
     const MapDatum datum{datums.Find(f.Text(1, "WGS 84")), f.Float(3, 0.0), f.Float(4, 0.0)};
     f.Split(line(6));
     const double scaleFactor = line(6).find("MSF") != std::string_view::npos ? f.Float(2, 1.0) : 1.0;
-    for (std::string_view text : {std::string_view("*MAP*"), std::string_view(path), std::string_view("*NAME*"), line(2),
+    for (std::string_view text : {std::string_view("*MAP*"), std::string_view(pathText), std::string_view("*NAME*"), line(2),
                                   std::string_view("*IMAGE*"), line(3)})
         AppendLine(out, text);
     bool pointCountGiven = false;
@@ -320,13 +392,14 @@ std::optional<IndexLine> ParseIndexLine(const std::string& systemFiles, std::str
     const std::size_t at = line.rfind(marker);
     if (at == std::string_view::npos) return std::nullopt;
     const std::string_view name = line.substr(at + marker.size());
-    if (!IsOwnIndexFileName(name)) return std::nullopt;
-    return IndexLine{std::string(line.substr(0, at)), std::string(name)};
+    std::optional<std::string> folder = PathFromIndexText(line.substr(0, at));
+    if (!folder || !IsOwnIndexFileName(name)) return std::nullopt;
+    return IndexLine{std::move(*folder), std::string(name)};
 }
 
 std::string IndexLineText(const std::string& systemFiles, const IndexLine& line)
 {
-    return line.folder + "," + systemFiles + "/" + line.file;
+    return IndexPathText(line.folder) + "," + systemFiles + "/" + line.file;
 }
 
 // Deletes an index file of ours by its name in the open "System Files" folder, never by a
@@ -346,33 +419,48 @@ bool LoadFolderIndex(const std::string& path, FolderIndex& lines)
 {
     std::string bytes;
     if (platform::ReadFileForRewrite(path, bytes) == platform::FileRead::Failed) return false;
-    data::SplitBoundedLines(bytes, lines, MaxLineLength);
-    std::sort(lines.begin(), lines.end(), CaseInsensitiveLess);
+    data::SplitBoundedLines(bytes, lines, MaxIndexLineLength);
+    std::sort(lines.begin(), lines.end(), FolderIndexLess);
     lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
     return true;
 }
 
-bool IndexIsCurrent(const std::string& indexFile, const std::string& folder, std::int32_t checksum)
+// An index written before map paths holding a line feed were escaped holds such a path cut
+// over two lines: a line feed without its carriage return.
+bool HoldsCutPath(const std::string& indexFile)
+{
+    std::string bytes;
+    if (!data::ReadWholeFile(indexFile, bytes)) return true;
+    for (std::size_t at = bytes.find('\n'); at != std::string::npos; at = bytes.find('\n', at + 1))
+        if (at == 0 || bytes[at - 1] != '\r') return true;
+    return false;
+}
+
+bool IndexIsCurrent(const std::string& indexFile, const FolderBlock& block)
 {
     // Only the header lines and the end line are needed: a rescan reads no more of an
     // unchanged index.
     std::ifstream in(indexFile, std::ios::binary);
     std::string lines[3];
     for (std::string& line : lines) {
-        if (!std::getline(in, line) || line.size() > MaxLineLength) return false;
+        if (!std::getline(in, line) || line.size() > MaxIndexLineLength) return false;
         if (!line.empty() && line.back() == '\r') line.pop_back();
     }
-    if (!SameText(WithoutTrailingSlash(lines[1]), folder)) return false;
+    const std::optional<std::string> folder = PathFromIndexText(lines[1]);
+    if (!folder || WithoutTrailingSlash(*folder) != block.folder) return false;
     int stored = 0;
-    if (!core::TryStrToInt(lines[2], stored) || stored != checksum) return false;
+    if (!core::TryStrToInt(lines[2], stored) || stored != *block.checksum) return false;
     const std::string end = std::string(IndexEnd) + "\r\n";
     std::string tail(end.size(), '\0');
     in.seekg(-std::streamoff(end.size()), std::ios::end);
-    return in.read(tail.data(), std::streamsize(tail.size())) && tail == end;
+    if (!in.read(tail.data(), std::streamsize(tail.size())) || tail != end) return false;
+    const bool lineFeedNames = std::any_of(block.names.begin(), block.names.end(),
+                                           [](const std::string& name) { return name.find('\n') != std::string::npos; });
+    return !lineFeedNames || !HoldsCutPath(indexFile);
 }
 
-// The folder index while a scan changes it: its lines, the index file of each folder by
-// upper-case folder, and the index files its lines name (freed lines name none), with our
+// The folder index while a scan changes it: its lines, the index file of each folder (by its
+// path, byte for byte), and the index files its lines name (freed lines name none), with our
 // "System Files" folder open.
 struct FolderIndexLines {
     std::string systemFiles;
@@ -389,7 +477,7 @@ struct FolderIndexLines {
         for (std::string& line : lines) {
             if (line.empty() || line[0] == '*') continue;
             const std::optional<IndexLine> own = ParseIndexLine(systemFiles, line);
-            if (!own || named.contains(own->file) || !files.emplace(Upper(own->folder), own->file).second) {
+            if (!own || named.contains(own->file) || !files.emplace(own->folder, own->file).second) {
                 line = "*";
                 continue;
             }
@@ -399,7 +487,7 @@ struct FolderIndexLines {
 
     // "<last name>.ndx1", or with "_1", "_2"... when that file exists or a line names it. A
     // control character or separator in the last name becomes a blank, so that the name
-    // reads back as our own.
+    // reads back as our own; a long last name is cut so that the name fits the file system.
     std::string NewIndexFileName(const std::string& folder) const
     {
         const std::string base = core::BlankFileNameBreaks(fs::path(folder).filename().string());
@@ -408,28 +496,61 @@ struct FolderIndexLines {
             return named.contains(name) ||
                    ::fstatat(systemFilesFolder.fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
         };
-        std::string name = base + ".ndx1";
-        for (int n = 1; taken(name); ++n) name = base + "_" + std::to_string(n) + ".ndx1";
-        return name;
+        for (int n = 0;; ++n) {
+            const std::string ending = (n == 0 ? std::string() : "_" + std::to_string(n)) + ".ndx1";
+            const std::string name = CutAtLetter(base, MaxIndexFileName - ending.size()) + ending;
+            if (!taken(name)) return name;
+        }
+    }
+
+    // Frees the line of the folder: its index file is deleted and the line becomes "*".
+    void Free(const std::string& folder)
+    {
+        const auto freed = files.find(folder);
+        if (freed == files.end()) return;
+        RemoveOwnIndexFile(systemFilesFolder, freed->second);
+        for (std::string& line : lines) {
+            const std::optional<IndexLine> own = ParseIndexLine(systemFiles, line);
+            if (own && own->folder == folder && own->file == freed->second) line = "*";
+        }
+        named.erase(freed->second);
+        files.erase(freed);
+    }
+
+    // Frees the lines of the folders under root that the scan's walk did not reach (gone, or
+    // reached now only through a link and walked where the link leads): their maps would be
+    // found at paths the walk no longer gives, or twice. The lines below a folder that could
+    // not be listed stay: what it holds is not known.
+    void FreeUnwalked(const std::string& root, const std::set<std::string>& walked,
+                      const std::vector<std::string>& unread)
+    {
+        std::vector<std::string> stale;
+        for (const auto& [folder, file] : files) {
+            const auto belowUnread = [&folder](const std::string& u) { return IsBelow(u, folder); };
+            if (IsBelow(root, folder) && !walked.contains(folder) &&
+                std::none_of(unread.begin(), unread.end(), belowUnread))
+                stale.push_back(folder);
+        }
+        for (const std::string& folder : stale) Free(folder);
     }
 };
 
 void IndexMapFolder(const FolderBlock& block, FolderIndexLines& index, DatumNames& datums)
 {
-    std::string& indexName = index.files[Upper(block.folder)];
+    std::string& indexName = index.files[block.folder];
     if (indexName.empty()) {
         indexName = index.NewIndexFileName(block.folder);
         index.lines.push_back(IndexLineText(index.systemFiles, {block.folder, indexName}));
         index.named.insert(indexName);
     }
     const std::string indexFile = index.systemFiles + "/" + indexName;
-    if (IndexIsCurrent(indexFile, block.folder, *block.checksum)) return;
+    if (IndexIsCurrent(indexFile, block)) return;
     data::StoreStatus().SetStatusText(0, core::ResourceString("Indexing Maps") + " - " +
                                              platform::PathInMessage(fs::path(block.folder).filename().string()));
     data::StoreStatus().ProcessMessages();
     std::string out;
     AppendLine(out, IndexHeader);
-    AppendLine(out, block.folder);
+    AppendLine(out, IndexPathText(block.folder));
     AppendLine(out, std::to_string(*block.checksum));
     const OpenFolder dir(block.folder);
     std::string bytes;
@@ -444,18 +565,6 @@ void IndexMapFolder(const FolderBlock& block, FolderIndexLines& index, DatumName
     } catch (const data::FileWriteError& e) {
         NoteIndexWriteError(e.what());
     }
-}
-
-void FreeFolderLines(const std::string& folder, FolderIndexLines& index)
-{
-    const auto freed = index.files.find(Upper(folder));
-    if (freed == index.files.end()) return;
-    RemoveOwnIndexFile(index.systemFilesFolder, freed->second);
-    index.named.erase(freed->second);
-    const std::string line = IndexLineText(index.systemFiles, {folder, freed->second});
-    index.files.erase(freed);
-    for (std::string& l : index.lines)
-        if (SameText(l, line)) l = "*";
 }
 
 // Clears a flag however the scope ends.
@@ -489,7 +598,7 @@ public:
     // rebuilds it.
     void Read(const std::string& indexFile)
     {
-        if (!ReadLines(indexFile, lines_) || lines_.empty() || lines_.back() != IndexEnd) return;
+        if (!ReadIndexLines(indexFile, lines_) || lines_.empty() || lines_.back() != IndexEnd) return;
         pos_ = 2;
         std::string line;
         while (Next(line)) Keyword(line);
@@ -514,8 +623,15 @@ private:
         std::string value;
         if (key == "*MAP*") {
             rec_ = IndexRecord{};
-            Next(rec_.path);
-            if (q_.mode == MapSearchMode::BestMap && SameText(rec_.path, q_.loadedMap)) SkipToEnd();
+            Next(value);
+            const std::optional<std::string> path = PathFromIndexText(value);
+            if (!path) {
+                rec_.valid = false;
+                SkipToEnd();
+                return;
+            }
+            rec_.path = *path;
+            if (q_.mode == MapSearchMode::BestMap && rec_.path == q_.loadedMap) SkipToEnd();
         } else if (key == "*NAME*") {
             Next(rec_.name);
         } else if (key == "*IMAGE*") {
@@ -596,7 +712,8 @@ private:
         if (q_.mode == MapSearchMode::BestMap) {
             if (q_.movingMapOnly && core::TheSettings().IgnoreMapWithError && !FindMapImage(rec_.path, rec_.image))
                 rec_.scale = UnusableMapScale;
-            if (rec_.scale != core::Unknown && rec_.scale < state.BestMapScale) {
+            // Within the pause since the last scan a map may have gone: the answer names one there.
+            if (rec_.scale != core::Unknown && rec_.scale < state.BestMapScale && core::FileExists(rec_.path)) {
                 state.BestMapFile = rec_.path;
                 state.BestMapScale = rec_.scale;
             }
@@ -658,7 +775,7 @@ void PruneMapFolderIndex(const std::string& programFolder)
 {
     const std::string path = MapFolderIndexFile(programFolder);
     std::vector<std::string> lines;
-    if (!ReadLines(path, lines)) return;
+    if (!ReadIndexLines(path, lines)) return;
     const std::string systemFiles = SystemFilesFolder(programFolder);
     const OpenFolder systemFilesFolder(systemFiles);
     std::vector<std::string> kept;
@@ -673,11 +790,30 @@ void PruneMapFolderIndex(const std::string& programFolder)
     WriteFolderIndex(path, kept);
 }
 
-bool UpdateMapSearchIndex(const std::string& programFolder, const std::string& root, bool subFolders,
-                          IndexRequest request)
+std::string SearchedFolder(const std::string& folder)
+{
+    const std::string given = WithoutTrailingSlash(folder);
+    if (given.empty()) return given;
+    std::error_code ec;
+    const fs::path full = fs::absolute(given, ec);
+    return ec ? given : WithoutTrailingSlash(full.lexically_normal().string());
+}
+
+bool MapIndexInUse() { return MapIndex().ScanRunning || MapIndex().SearchRunning; }
+
+void ShowMapSearchRunning()
+{
+    platform::ShowMessage(core::ResourceString("A map search is running already: this one was not made. Try again "
+                                               "when it has ended."));
+}
+
+IndexUpdate UpdateMapSearchIndex(const std::string& programFolder, const std::string& root, bool subFolders,
+                                 IndexRequest request)
 {
     MapIndexState& state = MapIndex();
-    if (state.ScanRunning) return true;
+    // The index is being replaced or read: what a second scan wrote could not be trusted by
+    // the one running, nor what it left by a search made now.
+    if (MapIndexInUse()) return IndexUpdate::Busy;
     FlagGuard running(state.ScanRunning);
     const std::string indexPath = MapFolderIndexFile(programFolder);
     const std::int64_t now = platform::GetClock().TickCount();
@@ -685,11 +821,11 @@ bool UpdateMapSearchIndex(const std::string& programFolder, const std::string& r
         std::llabs(now - *state.LastIndexUpdateTime) < ScanPauseMs) {
         // No scan within the minute: the index is as the last scan left it.
         ReportIndexWriteError(request);
-        return true;
+        return IndexUpdate::Ready;
     }
     data::StoreStatus().SetStatusText(0, core::ResourceString("Scanning Maps"));
     state.IndexWriteError.clear();
-    const std::string folder = WithoutTrailingSlash(Slashes(root));
+    const std::string folder = SearchedFolder(root);
     state.ScanRoot = folder + "/";
     state.ScanSubFolders = subFolders;
     std::error_code ec;
@@ -700,17 +836,21 @@ bool UpdateMapSearchIndex(const std::string& programFolder, const std::string& r
     if (!LoadFolderIndex(indexPath, loaded)) {
         state.IndexWriteError = core::ResourceString("Cannot open file %1", {platform::PathInMessage(indexPath)});
         ReportIndexWriteError(request);
-        return true;
+        return IndexUpdate::Ready;
     }
     std::vector<FolderBlock> blocks;
-    if (!ScanMapFolders(folder, subFolders, blocks)) {
+    std::vector<std::string> unread;
+    if (!ScanMapFolders(folder, subFolders, blocks, unread)) {
         // The folders not reached would read as holding no maps: the index stays as it was.
         platform::ShowMessage(core::ResourceString("The map search was stopped while the map folders were read: "
                                                    "the Map Search Index was not brought up to date and no map "
                                                    "was searched for."));
-        return false;
+        return IndexUpdate::Stopped;
     }
     FolderIndexLines index(programFolder, loaded);
+    std::set<std::string> walked;
+    for (const FolderBlock& block : blocks) walked.insert(block.folder);
+    if (subFolders) index.FreeUnwalked(folder, walked, unread);
     DatumNames datums;
     bool whole = true;
     for (const FolderBlock& block : blocks) {
@@ -721,22 +861,22 @@ bool UpdateMapSearchIndex(const std::string& programFolder, const std::string& r
         if (block.checksum)
             IndexMapFolder(block, index, datums);
         else
-            FreeFolderLines(block.folder, index);
+            index.Free(block.folder);
     }
-    std::stable_sort(index.lines.begin(), index.lines.end(), CaseInsensitiveLess);
+    std::sort(index.lines.begin(), index.lines.end(), FolderIndexLess);
     if (index.lines != loaded || !core::FileExists(indexPath)) WriteFolderIndex(indexPath, index.lines);
     // Each folder indexed is whole; a stopped scan leaves the rest to the next, not to the pause.
     if (whole) state.LastIndexUpdateTime = platform::GetClock().TickCount();
     data::StoreStatus().ProcessMessages();
     ReportIndexWriteError(request);
-    return true;
+    return IndexUpdate::Ready;
 }
 
 std::optional<std::vector<std::string>> SearchMapIndex(const std::string& programFolder, const MapSearchQuery& query)
 {
     std::vector<std::string> listed;
     MapIndexState& state = MapIndex();
-    if (state.SearchRunning) return listed;
+    if (MapIndexInUse()) return std::nullopt;
     FlagGuard running(state.SearchRunning);
     data::StoreStatus().SetStatusText(0, core::ResourceString("Scanning Maps"));
     state.BestMapScale = NoBestMapScale;
@@ -744,13 +884,9 @@ std::optional<std::vector<std::string>> SearchMapIndex(const std::string& progra
     const auto [shiftLat, shiftLon] = QueryShift(query);
     geodesy::ConvertDatumWithShift(query.datum, geodesy::Wgs84DatumIndex, lat, shiftLat, shiftLon, 0, 0, lon);
 
-    std::string folder = WithoutTrailingSlash(Slashes(query.folder));
-    if (!folder.empty()) folder = fs::absolute(folder).lexically_normal().string();
-    folder = WithoutTrailingSlash(folder);
-    const std::string folderUpper = Upper(folder + "/");
-
+    const std::string folder = SearchedFolder(query.folder);
     std::vector<std::string> lines;
-    if (!ReadLines(MapFolderIndexFile(programFolder), lines)) {
+    if (!ReadIndexLines(MapFolderIndexFile(programFolder), lines)) {
         platform::ShowMessage(core::ResourceString("No Map Search Index Files"));
         return std::nullopt;
     }
@@ -759,9 +895,13 @@ std::optional<std::vector<std::string>> SearchMapIndex(const std::string& progra
         if (state.StopRequested) break;
         const std::optional<IndexLine> own = ParseIndexLine(systemFiles, line);
         if (!own) continue;
-        const bool same = SameText(own->folder, folder);
-        if (!same && !(query.subFolders && Upper(own->folder).rfind(folderUpper, 0) == 0)) continue;
-        const std::string prefix = same ? std::string() : ".." + own->folder.substr(folder.size());
+        const bool same = own->folder == folder;
+        if (!same && !(query.subFolders && IsBelow(folder, own->folder))) continue;
+        std::string prefix;
+        if (!same) {
+            const std::string rest = own->folder.substr(folder.size());
+            prefix = rest.starts_with('/') ? ".." + rest : "../" + rest;
+        }
         IndexFileReader(query, lat, lon, prefix, listed).Read(systemFiles + "/" + own->file);
     }
     return listed;

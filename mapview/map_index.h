@@ -57,12 +57,29 @@ void PruneMapFolderIndex(const std::string& programFolder);
 // of each new failure once.
 enum class IndexRequest { User, Program };
 
+// A folder to scan or search as the index holds it: the full path without a trailing "/",
+// its letters as given. Empty stays empty: no folder, which holds no maps.
+std::string SearchedFolder(const std::string& folder);
+
+// How a request to bring the index up to date ended. Only Ready lets a search follow.
+enum class IndexUpdate {
+    Ready,    // the index is up to date, or as the last scan left it within the minute
+    Stopped,  // the reading of the folders was stopped (Cancel, the session's end): said, index as it was
+    Busy,     // a scan or search runs already (this request came while it let events run): nothing said
+};
+
 // Brings the index of root (and its sub-folders) up to date; at most once a minute while
-// the folder index exists (a request within the minute gets the last scan's failure). False
-// when the reading of the folders was stopped (Cancel, the session's end): the user has been
-// told, the index is as it was, and the caller searches nothing.
-bool UpdateMapSearchIndex(const std::string& programFolder, const std::string& root, bool subFolders,
-                          IndexRequest request);
+// the folder index exists (a request within the minute gets the last scan's failure).
+// Folders are compared and stored byte for byte: two names that differ in case only, or
+// hold a "\", are different folders.
+IndexUpdate UpdateMapSearchIndex(const std::string& programFolder, const std::string& root, bool subFolders,
+                                 IndexRequest request);
+
+// A scan or a search of the index runs: the index may be half replaced, and another request
+// gets no answer from it.
+bool MapIndexInUse();
+// Tells the user that a search asked for while the index was in use was not made.
+void ShowMapSearchRunning();
 
 // One map outline for the index map window.
 struct MapPolygonRecord {
@@ -96,9 +113,10 @@ struct MapSearchQuery {
     std::function<void(const std::string& entry, int countInFile)> onListed;
 };
 
-// Searches the index (Best: MapIndex().BestMapFile/BestMapScale; List: the entries
-// returned, "name.map" or "../sub/name.map"). Shows "No Map Search Index Files" and
-// returns none when there is no folder index: no search was made.
+// Searches the index (Best: MapIndex().BestMapFile/BestMapScale, a map file that exists;
+// List: the entries returned, "name.map" or "../sub/name.map"). None when no search was made:
+// there is no folder index ("No Map Search Index Files" shown), or the index is in use
+// (nothing said: UpdateMapSearchIndex has answered Busy).
 std::optional<std::vector<std::string>> SearchMapIndex(const std::string& programFolder, const MapSearchQuery& query);
 
 // True when the map's image, named by its map file's line 3 as the file holds it, is found

@@ -3,6 +3,7 @@
 #include "core/unknown_values.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <span>
 
@@ -31,17 +32,22 @@ constexpr double BetterMapMargin = 1.02;
 
 std::string ActiveTrackSwapFile() { return core::TheProgramFiles().ProgramFolder + "/track.$$$"; }
 
-// Runs the best-map search of the index for a position in datum; nothing when the reading
-// of the folders was stopped.
+// Who waits for the answer of a best-map search made while the index is in use: a client,
+// who is told why his command failed, or the moving map, whose next fix searches again.
+enum class WhenIndexBusy { Say, SayNothing };
+
+// Runs the best-map search of the index for a position in datum; nothing when no search was
+// made: the reading of the folders was stopped (said), or the index was in use.
 std::optional<std::string> SearchBestMap(const MapSearchFolder& where, const std::string& loadedMap, int datum,
-                                         double lat, double lon, double largestScale)
+                                         double lat, double lon, double largestScale, WhenIndexBusy busy)
 {
     mapview::MapIndexState& index = mapview::MapIndex();
+    const mapview::IndexUpdate update = mapview::UpdateMapSearchIndex(
+        core::TheProgramFiles().ProgramFolder, where.folder, where.subFolders, mapview::IndexRequest::Program);
+    if (update == mapview::IndexUpdate::Busy && busy == WhenIndexBusy::Say) mapview::ShowMapSearchRunning();
+    if (update != mapview::IndexUpdate::Ready) return std::nullopt;
     index.BestMapFile.clear();
     index.BestMapScale = mapview::NoBestMapScale;
-    if (!mapview::UpdateMapSearchIndex(core::TheProgramFiles().ProgramFolder, where.folder, where.subFolders,
-                                       mapview::IndexRequest::Program))
-        return std::nullopt;
     mapview::MapSearchQuery query;
     query.mode = mapview::MapSearchMode::BestMap;
     query.folder = where.folder;
@@ -78,7 +84,8 @@ double LoadedMapScale() { return data::MapFile().MapMetresPerPixelX * data::MapF
 
 MapSearchFolder MapChangeFolder(const std::string& loadedMap)
 {
-    if (core::TheSettings().CurrentMapDirOnly) return {core::ExtractFileDir(loadedMap), false};
+    // The folder ends at the last "/": a "\" is a letter of the map's name.
+    if (core::TheSettings().CurrentMapDirOnly) return {std::filesystem::path(loadedMap).parent_path().string(), false};
     const std::string folder = core::IsBlank(core::TheProgramFiles().MapFilePath)
                                    ? core::TheProgramFiles().ProgramFolder + "/MAPS"
                                    : core::TheProgramFiles().MapFilePath;
@@ -92,9 +99,9 @@ namespace {
 std::string BetterMap(const std::string& currentMapFile, int datum, double lat, double lon, double currentScale)
 {
     // A stopped search finds none; the caller's back-off spaces the next.
-    const std::string best =
-        SearchBestMap(MapChangeFolder(currentMapFile), currentMapFile, datum, lat, lon, currentScale)
-            .value_or(std::string());
+    const std::string best = SearchBestMap(MapChangeFolder(currentMapFile), currentMapFile, datum, lat, lon,
+                                           currentScale, WhenIndexBusy::SayNothing)
+                                 .value_or(std::string());
     if (best.empty()) return {};
     if (currentScale != core::Unknown && currentScale <= mapview::MapIndex().BestMapScale * BetterMapMargin)
         return {};
@@ -155,7 +162,7 @@ MapSwitch FindReplayMap(const std::string& currentMapFile, int datum, double lat
 std::optional<std::string> FindMapForPosition(bool withSubFolders, const std::string& folder, double lat, double lon)
 {
     return SearchBestMap({folder, withSubFolders}, core::TheMapSession().CurrentMapFile,
-                         core::TheMapSession().SourceDatumIndex, lat, lon, core::Unknown);
+                         core::TheMapSession().SourceDatumIndex, lat, lon, core::Unknown, WhenIndexBusy::Say);
 }
 
 MovingMapSwitch SwitchMovingMapToMap(const std::string& mapFile, int oldDatum)

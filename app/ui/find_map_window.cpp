@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <filesystem>
+
 #include "core/globals.h"
 #include "core/settings_store.h"
 #include "core/string_helpers.h"
@@ -32,6 +34,7 @@
 #include "mapview/ui/index_map_window.h"
 #include "navigation/map_change.h"
 #include "platform/dialogs.h"
+#include "platform/folder_walk.h"
 #include "platform/ui/path_controls.h"
 #include "platform/ui/qt_text.h"
 
@@ -56,8 +59,6 @@ constexpr ModeTitleRow ModeTitles[] = {
 
 // The direction modes, beyond the loaded map's edges, with the direction's own text.
 constexpr ModeTitleRow DirectionTitles[] = {{"east", "East"}, {"west", "West"}, {"north", "North"}, {"south", "South"}};
-
-bool SameText(const std::string& a, const std::string& b) { return core::UpperCaseText(a) == core::UpperCaseText(b); }
 
 void CentreMapOnPosition(double lat, double lon)
 {
@@ -142,7 +143,10 @@ std::string TfmGetMap1::ModeTitle() const
 bool TfmGetMap1::ShowMapsForPosition(const std::string& mode, double lat, double lon, const std::string& searchPath,
                                      bool subFolders)
 {
-    if (busy_) return false;
+    if (busy_) {
+        mapview::ShowMapSearchRunning();
+        return false;
+    }
     busy_ = searching_ = true;
     closeWhenDone_ = false;
     hourglass_.emplace();
@@ -170,7 +174,7 @@ bool TfmGetMap1::ShowMapsForPosition(const std::string& mode, double lat, double
         show();
     } else {
         MapList->setCurrentRow(0);
-        if (SameText(SelectedMapPath(), core::TheMapSession().CurrentMapFile))
+        if (SelectedMapPath() == core::TheMapSession().CurrentMapFile)
             show();
         else
             bSelectClick();
@@ -186,20 +190,23 @@ bool TfmGetMap1::RunMapSearch(const std::string& loadedMapFile)
     MapList->clear();
     QCoreApplication::processEvents();  // the emptied list and the hourglass show
     bool subFolders = callerSubFolders_;
+    std::string folder;
     if (!core::IsBlank(callerPath_)) {
-        searchFolder_ = callerPath_;
+        folder = callerPath_;
     } else if (core::TheSettings().MapFindLockDir) {
-        searchFolder_ = core::ExtractFileDir(loadedMapFile);
+        folder = std::filesystem::path(loadedMapFile).parent_path().string();  // a "\" is a letter of a name
         subFolders = false;
     } else {
-        searchFolder_ = core::TheProgramFiles().MapFilePath;
+        folder = core::TheProgramFiles().MapFilePath;
         subFolders = true;
     }
-    searchFolder_ = core::RemoveTrailingBackslash(searchFolder_);
+    // The folder as the index holds it, so that a listed entry names the indexed map itself.
+    searchFolder_ = mapview::SearchedFolder(folder);
     cSearchPath->setText(platform::PathToQString(searchFolder_));
-    if (!mapview::UpdateMapSearchIndex(core::TheProgramFiles().ProgramFolder, searchFolder_, subFolders,
-                                       mapview::IndexRequest::User))
-        return false;
+    const mapview::IndexUpdate update = mapview::UpdateMapSearchIndex(
+        core::TheProgramFiles().ProgramFolder, searchFolder_, subFolders, mapview::IndexRequest::User);
+    if (update == mapview::IndexUpdate::Busy) mapview::ShowMapSearchRunning();
+    if (update != mapview::IndexUpdate::Ready) return false;
     mapview::MapSearchQuery query;
     query.mode = mapview::MapSearchMode::ListMaps;
     query.folder = searchFolder_;
@@ -223,8 +230,8 @@ std::string TfmGetMap1::SelectedMapPath() const
     const QListWidgetItem* item = MapList->currentItem();
     if (item == nullptr) return {};
     std::string entry = platform::ItemPath(*item);
-    if (!entry.empty() && entry[0] == '.') entry.erase(0, 3);  // "../sub/name.map"
-    return core::AddTrailingBackslash(searchFolder_) + entry;
+    if (entry.starts_with("../")) entry.erase(0, 3);  // "../sub/name.map"; a file's name holds no "/"
+    return platform::PathInFolder(searchFolder_, entry);
 }
 
 void TfmGetMap1::CloseWhenAutoClose()
@@ -242,7 +249,7 @@ void TfmGetMap1::bSelectClick()
         return;
     }
     const std::string path = SelectedMapPath();
-    if (SameText(path, core::TheMapSession().CurrentMapFile)) {
+    if (path == core::TheMapSession().CurrentMapFile) {
         CentreMapOnPosition(lat_, lon_);
         CloseWhenAutoClose();
         return;

@@ -28,12 +28,12 @@ public:
     // Lists the maps at the position (working datum) for the mode keyword ("mm", "cu",
     // "ns", "wp", ...): none is a message, exactly one other than the loaded map opens at
     // once, otherwise the list is shown. A blank search path searches the map folder. False
-    // when no search was made: one is running already, or the index could not be brought up
-    // to date or read (said).
+    // when no search was made (said): one is running already, or the index could not be
+    // brought up to date or read.
     bool ShowMapsForPosition(const std::string& mode, double lat, double lon, const std::string& searchPath = {},
                              bool subFolders = true);
-    // False when the reading of the folders was stopped or the index cannot be read (the
-    // user has been told): nothing was searched.
+    // False when the reading of the folders was stopped, a scan or search of the index runs
+    // already, or the index cannot be read (the user has been told): nothing was searched.
     bool RunMapSearch(const std::string& loadedMapFile);
     // "Plot" of an entered position (working datum): it becomes the find-map marker; the
     // map is centred on it when it lies inside the loaded map's border, otherwise the maps

@@ -40,6 +40,8 @@
 #include <QPolygon>
 #include <QToolButton>
 
+#include <filesystem>
+
 #include "ui_fmIndexMap.h"
 
 namespace mapview {
@@ -311,7 +313,11 @@ void TfmIndexMap::ResetHighlight()
 
 bool TfmIndexMap::SearchLocked() const { return cLock->isChecked(); }
 
-std::string TfmIndexMap::LoadedMapFolder() const { return core::ExtractFileDir(core::TheMapSession().MapFileName); }
+// The folder ends at the last "/": a "\" is a letter of the map's name.
+std::string TfmIndexMap::LoadedMapFolder() const
+{
+    return std::filesystem::path(core::TheMapSession().MapFileName).parent_path().string();
+}
 
 std::string TfmIndexMap::SearchFolder() const { return SearchLocked() ? LoadedMapFolder() : SearchPath; }
 
@@ -321,8 +327,11 @@ void TfmIndexMap::CollectMapOutlines()
     MarkMapIndexOutOfDate();
     const std::string folder = SearchFolder();
     const bool subFolders = cSubFolder->isChecked();
-    // Stopped while the folders were read (the user has been told): no outlines.
-    if (!UpdateMapSearchIndex(core::TheProgramFiles().ProgramFolder, folder, subFolders, IndexRequest::User)) return;
+    // Stopped while the folders were read (the user has been told), or the index in use: no outlines.
+    const IndexUpdate update =
+        UpdateMapSearchIndex(core::TheProgramFiles().ProgramFolder, folder, subFolders, IndexRequest::User);
+    if (update == IndexUpdate::Busy) ShowMapSearchRunning();
+    if (update != IndexUpdate::Ready) return;
     MapSearchQuery query;
     query.mode = MapSearchMode::CollectOutlines;
     query.folder = folder;

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <random>
 #include <set>
 #include <sstream>
 
@@ -24,7 +25,9 @@
 #include "platform/cp1252.h"
 #include "platform/folder_walk.h"
 #include "tests/support/looping_folder_tree.h"
+#include "tests/support/map_trees_apart.h"
 #include "tests/support/names_beyond_ascii.h"
+#include "tests/support/request_during_walk.h"
 #include "tests/support/tool_output.h"
 
 namespace mapview {
@@ -103,6 +106,61 @@ protected:
         UpdateMapSearchIndex(program, maps.string(), true, request);
     }
     std::string IndexFile(const std::string& name) { return program + "/System Files/" + name; }
+
+    // Writes the maps, the n-th covering 51-52N and n to n + 0.5 degrees east, and scans top.
+    void IndexTree(const std::string& top, const std::vector<std::string>& files)
+    {
+        for (std::size_t n = 0; n < files.size(); ++n) {
+            const double lon = static_cast<double>(n);
+            Write(files[n], MapText("M" + std::to_string(n), "WGS 84", "Reserved 1",
+                                    Box(lon, 51, lon + 0.5, 52) + "MM1B,10\r\n"));
+        }
+        MarkMapIndexOutOfDate();
+        ASSERT_EQ(UpdateMapSearchIndex(program, top, true, IndexRequest::User), IndexUpdate::Ready);
+        EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{});
+    }
+
+    // Each map of IndexTree at its own place: the best map there and the list there name it
+    // alone at its exact path, searched from the tree's top and from the map's own folder
+    // alone, and the outlines of the tree hold each map once.
+    void ExpectEachMapFoundOnce(const std::string& top, const std::vector<std::string>& files)
+    {
+        for (std::size_t n = 0; n < files.size(); ++n) {
+            SCOPED_TRACE(testing::PrintToString(files[n]));
+            MapSearchQuery q;
+            q.folder = top;
+            q.movingMapOnly = true;
+            q.datum = geodesy::Wgs84DatumIndex;
+            q.lat = 51.5;
+            q.lon = static_cast<double>(n) + 0.25;
+            MapIndex().BestMapFile.clear();
+            ASSERT_TRUE(SearchMapIndex(program, q));
+            EXPECT_EQ(MapIndex().BestMapFile, files[n]);
+            q.mode = MapSearchMode::ListMaps;
+            const std::optional<std::vector<std::string>> listed = SearchMapIndex(program, q);
+            ASSERT_TRUE(listed);
+            ASSERT_EQ(listed->size(), 1u);
+            const std::string entry = listed->front();
+            EXPECT_EQ(top + "/" + (entry.starts_with("../") ? entry.substr(3) : entry), files[n]) << entry;
+            q.folder = fs::path(files[n]).parent_path().string();
+            q.subFolders = false;
+            EXPECT_EQ(SearchMapIndex(program, q), std::vector<std::string>{fs::path(files[n]).filename().string()});
+        }
+        std::vector<MapPolygonRecord> outlines;
+        MapSearchQuery q;
+        q.mode = MapSearchMode::CollectOutlines;
+        q.folder = top;
+        q.datum = geodesy::Wgs84DatumIndex;
+        q.viewLat = {49, 49, 53, 53};
+        q.viewLon = {-1, static_cast<double>(files.size()) + 1, static_cast<double>(files.size()) + 1, -1};
+        q.outlines = &outlines;
+        ASSERT_TRUE(SearchMapIndex(program, q));
+        std::vector<std::string> outlined, expected = files;
+        for (const MapPolygonRecord& outline : outlines) outlined.push_back(outline.Name.substr(outline.Name.find('\x01') + 1));
+        std::sort(outlined.begin(), outlined.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(outlined, expected);
+    }
 
     fs::path root, maps;
     std::string program;
@@ -285,7 +343,8 @@ TEST_F(MapIndexTest, AnIndexFileThatIsALinkIsNeverFollowed)
 
 // Folder names that the index line or the index file's name treats specially: a comma (in
 // the program folder too), a control character and a line break. A rescan finds the lines
-// it wrote and leaves no second index file behind; the maps are found.
+// it wrote and leaves no second index file behind; the maps are found. (The line of the folder
+// whose name holds a line break is escaped, which sorts it first.)
 TEST_F(MapIndexTest, FolderNamesWithSpecialCharactersKeepTheirIndexFile)
 {
     program = (root / "my,prog").string();
@@ -299,13 +358,14 @@ TEST_F(MapIndexTest, FolderNamesWithSpecialCharactersKeepTheirIndexFile)
     }
     std::set<std::string> files;
     for (const auto& entry : fs::directory_iterator(program + "/System Files")) files.insert(entry.path().filename());
-    EXPECT_EQ(files, (std::set<std::string>{"MapFolderIndex.fdx1", "a,b.ndx1", "c d.ndx1"}));
+    EXPECT_EQ(files, (std::set<std::string>{"MapFolderIndex.fdx1", "a,b.ndx1", "c d.ndx1", "e f.ndx1"}));
     MapSearchQuery query;
     query.mode = MapSearchMode::ListMaps;
     query.folder = maps.string();
     query.datum = geodesy::Wgs84DatumIndex;
     query.lat = 51;
-    EXPECT_EQ(SearchMapIndex(program, query), (std::vector<std::string>{"../a,b/x.map", "../c\x01" "d/y.map"}));
+    EXPECT_EQ(SearchMapIndex(program, query),
+              (std::vector<std::string>{"../e\nf/z.map", "../a,b/x.map", "../c\x01" "d/y.map"}));
 }
 
 // A "System Files" that cannot hold files (here a file of that name) leaves the maps
@@ -528,7 +588,7 @@ TEST_F(MapIndexTest, ATreeWhoseLinksLeadBackIntoItIsIndexedOnce)
         testsupport::MakeLoopingFolderTree(root, ".map", [this](const fs::path& path) {
             Write(path, MapText(path.stem().string(), "WGS 84", "Reserved 1", Box(0, 51, 1, 52) + "MM1B,10\r\n"));
         });
-    ASSERT_TRUE(UpdateMapSearchIndex(program, tree.root.string(), true, IndexRequest::User));
+    ASSERT_EQ(UpdateMapSearchIndex(program, tree.root.string(), true, IndexRequest::User), IndexUpdate::Ready);
     EXPECT_TRUE(dialogs.Texts().empty()) << testing::PrintToString(dialogs.Texts());
 
     const std::string top = tree.root.string();
@@ -564,6 +624,178 @@ TEST_F(MapIndexTest, ATreeWhoseLinksLeadBackIntoItIsIndexedOnce)
                                                                      "../shared/shared.map", "../south/south.map"}));
 }
 
+// Trees whose names this system tells apart where Windows would not, or that the index's
+// lines and file names treat specially: every map is found once, at its exact path.
+TEST_F(MapIndexTest, EachMapIsFoundOnceAtItsExactPath)
+{
+    std::vector<testsupport::MapTree> trees = testsupport::MapTreesWithNamesApart();
+    trees.push_back({"maps whose names differ in case", "twins3", {"x.map", "X.map", "x.MAP"}, {}});
+    trees.push_back({"a backslash in a sub-folder, beside the folders it would name",
+                     "back3",
+                     {"dir\\x/a.map", "dir/x/b.map", "dir/c.map"},
+                     {}});
+    trees.push_back({"line breaks and the escape mark in names",
+                     "breaks2",
+                     {"cr\rname.map", "f\nold/m.map", "c\rr\n/m.map", "%/p.map", "100%/q%0A.map", "%0A/r.map"},
+                     {}});
+    trees.push_back({"folder names of 255 bytes alike in their first 250",
+                     "long2",
+                     {std::string(255, 'n') + "/a.map", std::string(250, 'n') + "twins/b.map"},
+                     {}});
+    for (const testsupport::MapTree& tree : trees) {
+        SCOPED_TRACE(tree.what);
+        const std::string top = (root / tree.top).string();
+        std::vector<std::string> files;
+        for (const std::string& map : tree.maps) files.push_back(top + "/" + map);
+        for (const std::string& folder : tree.emptyFolders) fs::create_directories(top + "/" + folder);
+        IndexTree(top, files);
+        ExpectEachMapFoundOnce(top, files);
+    }
+    // The index files of the long names fit the file system with the temporaries they are
+    // written through.
+    for (const fs::directory_entry& entry : fs::directory_iterator(program + "/System Files"))
+        EXPECT_LE(entry.path().filename().string().size(), 247u) << entry.path();
+}
+
+// Trees of random names, with case twins, "\", blanks, commas, line breaks, the escape mark
+// and letters beyond ASCII: every map is found once at its exact path, and a rescan finds
+// every index current (none is written again).
+TEST_F(MapIndexTest, MapsOfRandomNamesAreFoundOnceAtTheirExactPaths)
+{
+    const std::vector<std::string> letters{"a", "A", "b", "B", " ", "\\", "%", ",", "\n", "\r", "\xC3\xA9", "\xC3\x89"};
+    const auto identities = [this] {
+        std::map<std::string, std::uintmax_t> files;
+        for (const fs::directory_entry& entry : fs::directory_iterator(program + "/System Files")) {
+            struct stat st {};
+            EXPECT_EQ(::stat(entry.path().c_str(), &st), 0);
+            files[entry.path().filename().string()] = st.st_ino;
+        }
+        return files;
+    };
+    for (unsigned seed = 1; seed <= 4; ++seed) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        const auto pick = [&random](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random); };
+        const auto name = [&] {
+            std::string text;
+            for (std::size_t k = 0, n = 1 + pick(4); k < n; ++k) text += letters[pick(letters.size())];
+            return text;
+        };
+        const std::string top = (root / ("tree" + std::to_string(seed))).string();
+        std::vector<std::string> folders{top}, files;
+        for (int i = 0; i < 24; ++i) {
+            std::string folder = folders[pick(folders.size())];
+            if (pick(2) == 0) {
+                folder += "/" + name();
+                folders.push_back(folder);
+            }
+            const std::string file = folder + "/" + name() + (pick(2) ? ".map" : ".MAP");
+            if (std::find(files.begin(), files.end(), file) == files.end()) files.push_back(file);
+        }
+        IndexTree(top, files);
+        ExpectEachMapFoundOnce(top, files);
+        const auto before = identities();
+        MarkMapIndexOutOfDate();
+        ASSERT_EQ(UpdateMapSearchIndex(program, top, true, IndexRequest::User), IndexUpdate::Ready);
+        EXPECT_EQ(identities(), before);
+    }
+}
+
+// An index written before paths holding a line feed were escaped has such a map's path cut
+// over two lines: the next scan rebuilds it though its folder is unchanged, and the map is
+// found at its path.
+TEST_F(MapIndexTest, AnIndexHoldingAPathCutOverTwoLinesIsRebuilt)
+{
+    const std::string file = maps.string() + "/nl\nname.map";
+    IndexTree(maps.string(), {file});
+    const std::string escaped = Slurp(IndexFile("Maps.ndx1"));
+    std::string cut = escaped;
+    const std::string escapedPath = "%" + maps.string() + "/nl%0Aname.map";
+    ASSERT_NE(cut.find(escapedPath), std::string::npos);
+    cut.replace(cut.find(escapedPath), escapedPath.size(), file);
+    Write(IndexFile("Maps.ndx1"), cut);
+    MarkMapIndexOutOfDate();
+    Update();
+    EXPECT_EQ(Slurp(IndexFile("Maps.ndx1")), escaped);
+    ExpectEachMapFoundOnce(maps.string(), {file});
+}
+
+// A folder of the tree that is now reached only through a link is walked where the link
+// leads: the line of the path it had is freed with its index file, and its map is found
+// once, by the path that reaches it now.
+TEST_F(MapIndexTest, AFolderNowReachedThroughALinkKeepsNoLineOfItsOldPath)
+{
+    Write(maps / "Sheets" / "x.map", MapText("X", "WGS 84", "Reserved 1", Box(0, 51, 1, 52) + "MM1B,10\r\n"));
+    Update();
+    ASSERT_TRUE(fs::exists(IndexFile("Sheets.ndx1")));
+    fs::create_directories(root / "elsewhere");
+    fs::rename(maps / "Sheets", root / "elsewhere" / "Sheets");
+    fs::create_directory_symlink(root / "elsewhere" / "Sheets", maps / "Linked");
+    MarkMapIndexOutOfDate();
+    Update();
+    EXPECT_FALSE(fs::exists(IndexFile("Sheets.ndx1")));
+    EXPECT_EQ(Slurp(IndexFile("MapFolderIndex.fdx1")).find("/Sheets,"), std::string::npos);
+    MapSearchQuery q;
+    q.mode = MapSearchMode::ListMaps;
+    q.folder = maps.string();
+    q.datum = geodesy::Wgs84DatumIndex;
+    q.lat = 51.5;
+    q.lon = 0.5;
+    EXPECT_EQ(SearchMapIndex(program, q), std::vector<std::string>{"../Linked/x.map"});
+}
+
+// What a request sees while the index is in use.
+struct IndexInUse {
+    IndexUpdate update = IndexUpdate::Ready;
+    bool searched = true;
+};
+
+// A request that arrives while a scan lets events run, or while a search lists its maps, gets
+// no answer from the index being replaced or read: no scan and no search are made, and the
+// index says nothing (the caller tells whom it serves). Afterwards the index answers.
+TEST_F(MapIndexTest, ARequestWhileTheIndexIsInUseGetsNoAnswer)
+{
+    Write(maps / "a.map", MapText("A", "WGS 84", "Reserved 1", Box(0, 51, 1, 52) + "MM1B,10\r\n"));
+    Update();
+    Write(maps / "Maps" / "b.map", MapText("B", "WGS 84", "Reserved 1", Box(0, 51, 1, 52) + "MM1B,5\r\n"));
+    MapSearchQuery best;
+    best.folder = maps.string();
+    best.datum = geodesy::Wgs84DatumIndex;
+    best.lat = 51.5;
+    best.lon = 0.5;
+    const auto request = [&](IndexInUse& seen) {
+        return [&seen, &best, this] {
+            seen.update = UpdateMapSearchIndex(program, maps.string(), true, IndexRequest::Program);
+            seen.searched = SearchMapIndex(program, best).has_value();
+        };
+    };
+
+    IndexInUse duringScan;
+    testsupport::RequestDuringWalk walk(request(duringScan));
+    platform::InstallWalkProgress(&walk);
+    MarkMapIndexOutOfDate();
+    const IndexUpdate scanned = UpdateMapSearchIndex(program, maps.string(), true, IndexRequest::User);
+    platform::InstallWalkProgress(nullptr);
+    EXPECT_EQ(scanned, IndexUpdate::Ready);
+    EXPECT_EQ(duringScan.update, IndexUpdate::Busy);
+    EXPECT_FALSE(duringScan.searched);
+
+    IndexInUse duringSearch;
+    MapSearchQuery list = best;
+    list.mode = MapSearchMode::ListMaps;
+    const std::function<void()> nested = request(duringSearch);
+    list.onListed = [&nested](const std::string&, int) { nested(); };
+    MarkMapIndexOutOfDate();
+    EXPECT_EQ(SearchMapIndex(program, list), (std::vector<std::string>{"a.map", "../Maps/b.map"}));
+    EXPECT_EQ(duringSearch.update, IndexUpdate::Busy);
+    EXPECT_FALSE(duringSearch.searched);
+    EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{});
+
+    EXPECT_FALSE(MapIndexInUse());
+    ASSERT_TRUE(SearchMapIndex(program, best));
+    EXPECT_EQ(MapIndex().BestMapFile, (maps / "Maps" / "b.map").string());
+}
+
 // The session's end or the user's Cancel while the folders are read.
 class StoppedWalk final : public platform::WalkProgress {
 public:
@@ -590,16 +822,16 @@ TEST_F(MapIndexTest, AScanStoppedWhileTheFoldersAreReadLeavesTheIndexAsItWas)
     MarkMapIndexOutOfDate();
     StoppedWalk stopped;
     platform::InstallWalkProgress(&stopped);
-    const bool updated = UpdateMapSearchIndex(program, maps.string(), true, IndexRequest::Program);
+    const IndexUpdate updated = UpdateMapSearchIndex(program, maps.string(), true, IndexRequest::Program);
     platform::InstallWalkProgress(nullptr);
-    EXPECT_FALSE(updated);
+    EXPECT_EQ(updated, IndexUpdate::Stopped);
     EXPECT_EQ(indexFiles(), before);
     EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"The map search was stopped while the map folders were "
                                                         "read: the Map Search Index was not brought up to date and "
                                                         "no map was searched for."});
     EXPECT_FALSE(MapIndex().LastIndexUpdateTime);
 
-    ASSERT_TRUE(UpdateMapSearchIndex(program, maps.string(), true, IndexRequest::Program));
+    ASSERT_EQ(UpdateMapSearchIndex(program, maps.string(), true, IndexRequest::Program), IndexUpdate::Ready);
     EXPECT_NE(Slurp(IndexFile("Maps_1.ndx1")).find(maps.string() + "/c.map"), std::string::npos);
 }
 
@@ -718,6 +950,16 @@ TEST_F(MapSearchTest, AnIndexFileCutShortIsRebuilt)
         EXPECT_EQ(Slurp(IndexFile("Maps_1.ndx1")), whole);
         EXPECT_EQ(SearchMapIndex(program, q), all);
     }
+}
+
+// A map deleted within the minute's pause after the scan that indexed it is not the answer:
+// the next best one that is there is.
+TEST_F(MapSearchTest, ABestMapGoneSinceTheLastScanIsNotTheAnswer)
+{
+    fs::remove(maps / "a.map");
+    clock.ticks += 1000;
+    Update();
+    EXPECT_EQ(Best("", core::Unknown), "d.map");
 }
 
 TEST_F(MapSearchTest, WithoutAFolderIndexTheUserIsTold)
