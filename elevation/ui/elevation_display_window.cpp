@@ -20,6 +20,7 @@
 #include "platform/ui/qt_text.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace elevation {
 namespace {
@@ -130,7 +131,8 @@ void TfmElevationDisplay::ShowElevation(const std::string& fileName, const std::
     }
     if (cUnit->currentIndex() == 1) elevation *= kElevationDisplayFeetPerMetre;  // "Meters", then "Feet"
     cElevation->SetCaption(platform::ToQString(core::FormatFixed(elevation, 15, 0)));
-    cFileName->SetCaption(platform::PathToQString(core::ExtractFileName(fileName)));
+    // The file's name as the scan listed it: a "\" there is a letter of the name.
+    cFileName->SetCaption(platform::PathToQString(std::filesystem::path(fileName).filename().string()));
     cResolution->SetCaption(platform::ToQString(resolution));
 }
 

@@ -3,6 +3,8 @@
 
 #include <QComboBox>
 
+#include <filesystem>
+
 #include "core/ui/form_place.h"
 #include "core/globals.h"
 #include "core/settings_store.h"
@@ -126,7 +128,8 @@ void TfmTrackFilter::ShowSetup(const TrackFilterSetup& s)
 
 void TfmTrackFilter::KeepFolderOf(const std::string& file)
 {
-    FilterFolder = core::RemoveTrailingBackslash(core::ExtractFileDir(file));
+    // The folder up to the last "/": a "\" belongs to the file's name.
+    FilterFolder = std::filesystem::path(file).parent_path().string();
     core::RememberSetting(kTrackFilterSection, "Filter Path", FilterFolder);
 }
 
@@ -183,7 +186,7 @@ void TfmTrackFilter::bLoadClick()
         return;
     }
     ShowSetup(s);
-    setWindowTitle(platform::PathToQString(core::ExtractFileName(dialog.FileName)));
+    setWindowTitle(platform::PathToQString(std::filesystem::path(dialog.FileName).filename().string()));
 }
 
 void TfmTrackFilter::bHelpClick() { core::ShowHelpTopic("h", "track_filter.html", "", false); }

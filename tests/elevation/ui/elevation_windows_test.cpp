@@ -193,7 +193,8 @@ TEST_F(ElevationWindowsTest, TrackFilterSetUpRoundTripAndSettings)
 
     window->ui->cMaxDistance->setText("1,5");
     window->ui->cMaxUnit->setCurrentText("Kilometers");
-    const std::string file = dir.filePath("sub/a.flt").toStdString();
+    // A "\\" of the file's name is no folder separator: the folder kept is the file's own.
+    const std::string file = dir.filePath("sub/a\\b.flt").toStdString();
     std::filesystem::create_directories(dir.filePath("sub").toStdString());
     dialogs.AcceptFile(file);
     window->bSaveClick();
@@ -205,7 +206,7 @@ TEST_F(ElevationWindowsTest, TrackFilterSetUpRoundTripAndSettings)
     window->bLoadClick();
     EXPECT_EQ(window->ui->cMaxDistance->text(), "1.5");  // kept as the number read, in the program's form
     EXPECT_EQ(window->ui->cMaxUnit->currentText(), "Kilometers");
-    EXPECT_EQ(window->windowTitle(), "a.flt");
+    EXPECT_EQ(window->windowTitle(), "a\\b.flt");
     window->close();  // closing keeps the set-up
     delete window;
     EXPECT_NE(Ini().find("Max Distance=1.5"), std::string::npos);
