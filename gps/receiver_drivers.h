@@ -33,7 +33,7 @@ struct ReceiverDriver {
     void (*sendSingleWaypoint)(int waypoint);  // nullptr: none
     // The route editor's transfers of one route, each true on success; nullptr: none.
     bool (*sendRoute)(int route);
-    bool (*getRoute)(int route);  // into the (already emptied) route
+    bool (*getRoute)(int route);  // replaces the route with one that came whole
     void (*mergeWaypoints)(const std::string& key, const std::string& discard);  // nullptr: none
     void (*mergeEvents)(const std::string& key, const std::string& discard);     // nullptr: none
     // Asks the running transfer to stop at its next step; nullptr: the make has none.
@@ -45,8 +45,8 @@ struct ReceiverDriver {
     bool linesOutsideMovingMap;  // its waypoints arrive as lines while the moving map is off
     bool courseZeroAtRest;      // reports course 0 when stopped: the last course is kept
     bool reservedWaypoints;     // the reserved waypoint range applies
-    // The route editor asks before it empties the route for getRoute (Garmin, Lowrance); the
-    // Magellan, Silva and MLR downloads of one route go ahead at once, as their own routines do.
+    // The route editor asks before getRoute (Garmin, Lowrance); the Magellan, Silva and MLR
+    // downloads of one route go ahead at once, as their own routines do.
     bool routeGetAskedFirst;
 };
 

@@ -404,8 +404,8 @@ void TfmRoutes::bSendClick()
     transfers.Send(RouteOfRow(row));
 }
 
-// A declined question or a make without a download keeps the route; the makes whose window
-// asks nothing find it emptied already.
+// A declined question or a make without a download keeps the route; each make's download
+// replaces the route only with one that came whole, so one that kept nothing leaves it.
 void TfmRoutes::bGetClick()
 {
     const int row = SelectedRow();
@@ -417,7 +417,6 @@ void TfmRoutes::bGetClick()
     }
     if (transfers.AskBeforeGet && !Yes("Get the Selected Route from the GPS")) return;
     const int route = RouteOfRow(row);
-    ClearRoute(route, core::LocalTimeNow());
     data::StoreStatus().ProcessMessages();
     // Each make's routine says its own failure: the Garmin "does not exist" box, the
     // Lowrance "Get Route Error" once its link was open.

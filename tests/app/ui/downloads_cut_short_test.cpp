@@ -7,6 +7,7 @@
 #include "app/ui/main_form.h"
 #include "core/command_registry.h"
 #include "core/globals.h"
+#include "core/ui/form_registry.h"
 #include "data/object_stores.h"
 #include "data/object_tables.h"
 #include "data/route_table.h"
@@ -15,17 +16,22 @@
 #include "gps/silva_link.h"
 #include "platform/clock.h"
 #include "platform/scripted_dialogs.h"
+#include "tests/sim/garmin_receiver.h"
 #include "tests/sim/lowrance_receiver.h"
 #include "tests/sim/magellan_receiver.h"
 #include "tests/sim/silva_receiver.h"
 #include "tests/sim/sim_serial_port.h"
 #include "tests/support/program_fixture.h"
 #include "windows/ui/merge_events_dialog.h"
+#include "windows/ui/routes_window.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QTreeWidget>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -214,6 +220,79 @@ TEST_F(DownloadsCutShort, LowranceListsKeepCountAndMarkWhatCame)
             }
 }
 
+// ---- Garmin
+
+// The download is cut once the host acknowledged record `after` of the list: the records
+// after it never come. Six waypoints; a track log of a header and six points; two routes of
+// two points with a link between them. A route is kept once the next header showed it ended.
+TEST_F(DownloadsCutShort, GarminListsKeepCountAndMarkWhatCame)
+{
+    core::TheSettings().GpsMake = "garmin";
+    core::TheSettings().WaypointNameLength = 10;
+    sim::GarminReceiver receiver(sim::ModernProduct());
+    for (int n = 0; n < 6; ++n) {
+        receiver.waypoints.push_back({35, sim::D108("WP" + std::to_string(n), 45.1 + n * 0.01, -29.5, "", 18, 0, 0)});
+        receiver.tracks.push_back({34, sim::D301(45.2 + n * 0.01, -29.5, 86400, 10, n == 0)});
+    }
+    receiver.tracks.insert(receiver.tracks.begin(), {99, sim::D310("DAY 1")});
+    for (int r = 1; r <= 2; ++r)
+        receiver.routes.insert(receiver.routes.end(),
+                               {{29, sim::D201(r, "ROUTE" + std::to_string(r))},
+                                {30, sim::D108("R" + std::to_string(r) + "A", 45.3, -29.6 + r * 0.1, "", 18, 0, 0)},
+                                {98, sim::D210()},
+                                {30, sim::D108("R" + std::to_string(r) + "B", 45.4, -29.6 + r * 0.1, "", 18, 0, 0)}});
+    const auto trackPoints = [] {
+        int points = 0;
+        for (const data::TTrackSlot& t : data::TrackTable) points += t.PointCount;
+        return points;
+    };
+    struct List {
+        const char* command;
+        std::vector<int> ids;  // of the list's records
+        const char* step;
+        const char* kind;
+        std::function<int(int after)> kept;  // what the list keeps of `after` records
+        std::function<int()> held;
+        std::function<bool()> saved;
+        int records;
+    };
+    // The track and the routes are marked unsaved whatever came: their headers named them.
+    const List lists[] = {
+        {"GetWaypointsfromGPS1Click", {35}, "Get Waypoint Error", "Waypoints", [](int after) { return after; },
+         [] { return UsedSlots(data::WaypointTable, data::WaypointSlots); }, [] { return core::TheMapSession().WaypointsSaved; },
+         6},
+        {"GetTrackfromGPS1Click", {99, 34}, "Get Track Point Error", "Track Points", [](int after) { return after - 1; },
+         trackPoints, [] { return data::TrackTable[1].TrackSaved; }, 7},
+        {"GetRoutesfromGPS2Click", {29, 30, 98}, "Get Route Record Error", "Routes", [](int after) { return after >= 5 ? 1 : 0; },
+         [] { return RoutesWithPoints(); }, [] { return core::TheMapSession().RoutesSaved; }, 8},
+    };
+    for (const List& list : lists)
+        for (const int after : {1, list.records / 2, list.records - 1})
+            for (const Cut cut : {Cut::Silence, Cut::LinkGone}) {
+                SCOPED_TRACE(std::string(list.command) + ", cut after record " + std::to_string(after) + ", " + CutName(cut));
+                data::ClearWaypoints(true);
+                data::ClearAllTracks(false);
+                dialogs.messageAnswers = {platform::ModalResult::Ok};  // the routes' question
+                Serve([&](std::string_view bytes) { return receiver.Feed(bytes); },
+                      [&, acknowledged = 0](std::string_view bytes) mutable {
+                          // An acknowledgement: DLE, ACK, its size, the id acknowledged.
+                          for (std::size_t at = bytes.find("\x10\x06\x02"); at != std::string_view::npos && at + 3 < bytes.size();
+                               at = bytes.find("\x10\x06\x02", at + 1)) {
+                              const int id = static_cast<unsigned char>(bytes[at + 3]);
+                              if (std::find(list.ids.begin(), list.ids.end(), id) != list.ids.end()) ++acknowledged;
+                          }
+                          return acknowledged >= after;
+                      },
+                      cut);
+                ASSERT_TRUE(core::RunCommand(list.command));
+                const int kept = list.kept(after);
+                EXPECT_EQ(list.held(), kept);
+                EXPECT_EQ(form->StatusText(0), std::string(list.step) + " - " + std::to_string(kept) + " " + list.kind + " taken");
+                EXPECT_FALSE(list.saved());
+                EXPECT_FALSE(gps::GpsPortIsOpen());
+            }
+}
+
 // ---- Brunton/Silva
 
 // Routes 1, 2, 4 and 5 on the receiver (4 in two records), 3 empty: the download of all is
@@ -267,6 +346,36 @@ TEST_F(DownloadsCutShort, SilvaRoutesCountTheRoutesKept)
             EXPECT_FALSE(core::TheMapSession().RoutesSaved);
             EXPECT_FALSE(gps::GpsPortIsOpen());
         }
+
+    // Get of route 4 alone from the route editor, cut in its second record: the user's route
+    // 4 stays as it was.
+    ASSERT_TRUE(core::RunCommand("Routes1Click"));
+    auto* editor = dynamic_cast<windows::TfmRoutes*>(core::FindForm("fmRoutes"));
+    ASSERT_NE(editor, nullptr);
+    data::ClearRoutes();
+    data::RouteTable[4].Name = "MINE";
+    data::SetRoutePoint(3, 4, 1);
+    data::RouteTable[4].RoutePointCount = 1;
+    editor->RefreshRouteList(false, 0);
+    for (int row = 0; row < editor->RoutesView->topLevelItemCount(); ++row)
+        if (editor->RoutesView->topLevelItem(row)->text(0).trimmed() == "4")
+            editor->RoutesView->setCurrentItem(editor->RoutesView->topLevelItem(row));
+    for (const Cut cut : {Cut::Silence, Cut::LinkGone}) {
+        SCOPED_TRACE(std::string("route 4 alone, ") + CutName(cut));
+        receiver.packetMode = false;
+        Serve([&](std::string_view bytes) { return receiver.Feed(bytes); },
+              [](std::string_view bytes) {
+                  return bytes.size() > 5 && static_cast<unsigned char>(bytes[1]) == 0x3C &&
+                         (static_cast<unsigned char>(bytes[4]) | static_cast<unsigned char>(bytes[5]) << 8) ==
+                             gps::SilvaRouteRecordIndex(4, 1);
+              },
+              cut);
+        editor->findChild<QAbstractButton*>("bGet")->click();
+        EXPECT_EQ(data::RouteTable[4].Name, "MINE");
+        EXPECT_EQ(data::RouteTable[4].RoutePointCount, 1);
+        EXPECT_EQ(data::RouteTable[4].Wprr[1].WaypointNumber, 3);
+        EXPECT_EQ(form->StatusText(0), "Get Route Record Error - 0 Routes taken");
+    }
 }
 
 // ---- Magellan

@@ -216,7 +216,7 @@ TEST_F(RouteEditorWindowTest, GetRouteErrorOnlyAfterAFailedLowranceDownload)
     platform::ClearComPortDevices();
 }
 
-// The question comes before the route is emptied: No keeps the selected route's points and
+// The question comes before the download: No keeps the selected route's points and
 // starts no download.
 TEST_F(RouteEditorWindowTest, GetDeclinedKeepsTheRoute)
 {
