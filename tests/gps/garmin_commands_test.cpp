@@ -6,6 +6,7 @@
 #include "data/route_table.h"
 #include "core/globals.h"
 #include "core/string_helpers.h"
+#include "data/object_stores.h"
 #include "data/object_tables.h"
 #include "data/track_store.h"
 #include "gps/garmin_link.h"
@@ -244,6 +245,29 @@ TEST_F(GarminCommandsTest, DownloadsWithoutTheirEndKeepWhatCameAndSaySo)
         EXPECT_EQ(data::RouteTable[1].Name, routeCut ? "R1" : "LAKE");
         EXPECT_FALSE(core::TheMapSession().RoutesSaved);
     }
+}
+
+// One route downloaded alone whose records stop coming part way gets back what it held;
+// the waypoint its records brought stays, unsaved.
+TEST_F(GarminCommandsTest, ASelectedRouteCutShortKeepsTheRouteThatWasThere)
+{
+    PutWaypoint(1, "MINE", 50, 50);
+    data::SetRoutePoint(1, 2, 1);
+    data::RouteTable[2].Name = "OLD";
+    data::RouteTable[2].RoutePointCount = 1;
+    data::UpdateRouteFileButton(true);
+    data::UpdateWaypointFileButton(true);
+    receiver->routes = {{29, sim::D201(2, "NEW")}, {30, sim::D108("A", 1, 1, "", 18, 0, 0)}, {98, sim::D210()},
+                        {30, sim::D108("B", 2, 2, "", 18, 0, 0)}};
+    receiver->announcedExtra = 1;  // a record announced that never comes
+    EXPECT_TRUE(gps::GarminGetSelectedRoute(2));
+    EXPECT_EQ(data::RouteTable[2].Name, "OLD");
+    EXPECT_EQ(data::RouteTable[2].RoutePointCount, 1);
+    EXPECT_EQ(data::RouteTable[2].Wprr[1].WaypointNumber, 1);
+    EXPECT_TRUE(core::TheMapSession().RoutesSaved);
+    EXPECT_GT(data::FindWaypointByName("B"), 0);
+    EXPECT_FALSE(core::TheMapSession().WaypointsSaved);
+    EXPECT_EQ(hooks.status[0], "Get Route Record Error - 0 Routes taken");
 }
 
 TEST_F(GarminCommandsTest, ATrackHeaderCutShortFailsItsStep)
