@@ -14,7 +14,7 @@ namespace mapmaking {
 // line 3 rewritten; searchRoot is where a map's image is searched when it is not beside
 // the map (empty: the root of the source's volume). Each folder of the source is copied
 // once, however links lead back into it. Throws data::FileWriteError or std::runtime_error
-// on a file that cannot be read or written.
+// on a file that cannot be read or written; the maps the walk came to before it stay copied.
 struct MapFolderCopy {
     int count = 0;                    // the maps copied
     platform::FolderWalkReport walk;  // the source's folders not read, links passed over, a cancel
