@@ -79,7 +79,10 @@ std::string ExistingForm(const std::string& image)
 std::string SearchImage(const std::string& mapFileName, const std::string& image)
 {
     const std::string name = core::ExtractFileName(image);
-    std::vector<std::string> places{Join(core::ExtractFileDir(mapFileName), name)};
+    // The map file's own folder, up to its last "/" (none without one, as npos + 1 is 0): a
+    // "\" there is a letter of a name.
+    const std::string mapFolder = mapFileName.substr(0, mapFileName.rfind('/') + 1);
+    std::vector<std::string> places{mapFolder + name};
     for (std::size_t i = 0; i < core::TheSettings().ImageFilePaths.size(); ++i)
         if (core::TheSettings().ImageFilePathActive[i] && !core::IsBlank(core::TheSettings().ImageFilePaths[i]))
             places.push_back(Join(Slashes(core::TheSettings().ImageFilePaths[i]), name));

@@ -322,8 +322,8 @@ void IndexMapFile(const std::string& path, std::string_view bytes, DatumNames& d
     const MapDatum datum{datums.Find(f.Text(1, "WGS 84")), f.Float(3, 0.0), f.Float(4, 0.0)};
     f.Split(line(6));
     const double scaleFactor = line(6).find("MSF") != std::string_view::npos ? f.Float(2, 1.0) : 1.0;
-    for (std::string_view text : {std::string_view("*MAP*"), std::string_view(pathText), std::string_view("*NAME*"), line(2),
-                                  std::string_view("*IMAGE*"), line(3)})
+    for (std::string_view text : {std::string_view("*MAP*"), std::string_view(pathText), std::string_view("*NAME*"),
+                                  line(2), std::string_view("*IMAGE*"), line(3)})
         AppendLine(out, text);
     bool pointCountGiven = false;
     for (std::size_t n = 7; n <= lines.size(); ++n) {
@@ -454,8 +454,9 @@ bool IndexIsCurrent(const std::string& indexFile, const FolderBlock& block)
     std::string tail(end.size(), '\0');
     in.seekg(-std::streamoff(end.size()), std::ios::end);
     if (!in.read(tail.data(), std::streamsize(tail.size())) || tail != end) return false;
-    const bool lineFeedNames = std::any_of(block.names.begin(), block.names.end(),
-                                           [](const std::string& name) { return name.find('\n') != std::string::npos; });
+    const bool lineFeedNames = std::any_of(block.names.begin(), block.names.end(), [](const std::string& name) {
+        return name.find('\n') != std::string::npos;
+    });
     return !lineFeedNames || !HoldsCutPath(indexFile);
 }
 

@@ -156,7 +156,8 @@ protected:
         q.outlines = &outlines;
         ASSERT_TRUE(SearchMapIndex(program, q));
         std::vector<std::string> outlined, expected = files;
-        for (const MapPolygonRecord& outline : outlines) outlined.push_back(outline.Name.substr(outline.Name.find('\x01') + 1));
+        for (const MapPolygonRecord& outline : outlines)
+            outlined.push_back(outline.Name.substr(outline.Name.find('\x01') + 1));
         std::sort(outlined.begin(), outlined.end());
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(outlined, expected);
@@ -675,7 +676,9 @@ TEST_F(MapIndexTest, MapsOfRandomNamesAreFoundOnceAtTheirExactPaths)
     for (unsigned seed = 1; seed <= 4; ++seed) {
         SCOPED_TRACE(seed);
         std::mt19937 random(seed);
-        const auto pick = [&random](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random); };
+        const auto pick = [&random](std::size_t n) {
+            return std::uniform_int_distribution<std::size_t>(0, n - 1)(random);
+        };
         const auto name = [&] {
             std::string text;
             for (std::size_t k = 0, n = 1 + pick(4); k < n; ++k) text += letters[pick(letters.size())];

@@ -22,6 +22,7 @@ inline std::vector<MapTree> MapTreesWithNamesApart()
         {"case twins holding a map each", "twins2", {"maps/a.map", "MAPS/b.map"}, {}},
         {"a backslash in the root", "back\\root", {"a.map"}, {}},
         {"a backslash in a sub-folder", "back2", {"dir\\x/a.map"}, {}},
+        {"a root whose name ends in a backslash", "trail\\", {"a.map"}, {}},
         {"a line break in a map's name", "breaks", {"nl\nname.map"}, {}},
         {"a folder name of 255 bytes", "long", {std::string(255, 'n') + "/a.map"}, {}},
     };

@@ -36,6 +36,7 @@
 #include "core/ui/window_roller.h"
 #include "gps/nmea_input.h"
 #include "tests/support/looping_folder_tree.h"
+#include "tests/support/map_trees_apart.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/map_open_recorder.h"
 #include "data/place_names.h"
@@ -126,6 +127,41 @@ TEST_F(FindMapWindowTest, SeveralMapsOrModeNsAreListed)
     window.close();
     window.ShowMapsForPosition("ns", 49.5, 11.0, maps.Path(), true);
     EXPECT_TRUE(window.isVisible());
+}
+
+// Trees whose names this system tells apart where Windows would not: each map at the place
+// is listed once and opens from the list at its exact path.
+TEST_F(FindMapWindowTest, EachMapOfTreesWithNamesApartOpensAtItsExactPath)
+{
+    for (const testsupport::MapTree& tree : testsupport::MapTreesWithNamesApart()) {
+        SCOPED_TRACE(tree.what);
+        const std::string top = maps.File(tree.top);
+        std::set<std::string> expected, opened;
+        for (const std::string& map : tree.maps) {
+            maps.Write(tree.top + "/" + map, GoldenMap());
+            std::filesystem::copy_file(std::string(TROVIM_SOURCE_DIR) + "/resources/demo/demo.png",
+                                       std::filesystem::path(top + "/" + map).parent_path() / "image.png",
+                                       std::filesystem::copy_options::skip_existing);
+            expected.insert(top + "/" + map);
+        }
+        for (const std::string& folder : tree.emptyFolders) std::filesystem::create_directories(top + "/" + folder);
+        core::TheMapSession().CurrentMapFile.clear();
+        mapview::MarkMapIndexOutOfDate();
+        recorder.calls.clear();
+        window.ShowMapsForPosition("wp", 49.5, 11.0, top, true);
+        EXPECT_EQ(platform::PathFromQString(window.cSearchPath->text()), top);
+        ASSERT_EQ(window.MapList->count(), static_cast<int>(tree.maps.size()));
+        for (int row = 0; row < window.MapList->count(); ++row) {
+            if (tree.maps.size() > 1) {
+                window.MapList->setCurrentRow(row);
+                window.bSelectClick();
+            }
+            opened.insert(core::TheMapSession().CurrentMapFile);
+        }
+        EXPECT_EQ(opened, expected);
+        EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{});
+        window.close();
+    }
 }
 
 TEST_F(FindMapWindowTest, NothingFoundIsAMessage)
