@@ -14,6 +14,7 @@
 #include <deque>
 #include <memory>
 #include <set>
+#include <string_view>
 #include <utility>
 
 namespace platform {
@@ -23,6 +24,7 @@ namespace {
 struct DirCloser {
     void operator()(DIR* dir) const { ::closedir(dir); }
 };
+using OpenDir = std::unique_ptr<DIR, DirCloser>;
 
 void TakeStat(FolderEntry& entry, const struct stat& st)
 {
@@ -33,6 +35,64 @@ void TakeStat(FolderEntry& entry, const struct stat& st)
     entry.modified = st.st_mtime;
     entry.device = static_cast<std::uint64_t>(st.st_dev);
     entry.inode = static_cast<std::uint64_t>(st.st_ino);
+}
+
+// An entry as the listing gave it: the inode the listing names differs from the one it
+// leads to only where another folder is mounted on it.
+struct ListedEntry {
+    FolderEntry entry;
+    std::uint64_t listedInode = 0;
+    bool MountPoint() const { return entry.found && entry.folder && !entry.link && entry.inode != listedInode; }
+};
+
+// Whether an entry is examined, by its name and the kind the listing gives: links and
+// entries of no known kind are examined always, as what they lead to decides how a walk
+// takes them.
+using ExamineRule = std::function<bool(const std::string& name, unsigned char kind)>;
+
+// The entries of an open folder but "." and "..", in the byte order of their names, those
+// that the rule picks examined relative to the folder (no walk along its path for each).
+// False when the listing broke off: entries then hold what was read.
+bool ReadFolder(DIR* dir, const ExamineRule& examine, std::vector<ListedEntry>& entries)
+{
+    entries.clear();
+    const int fd = ::dirfd(dir);
+    bool whole = true;
+    for (;;) {
+        errno = 0;
+        const dirent* found = ::readdir(dir);
+        if (!found) {
+            whole = errno == 0;
+            break;
+        }
+        const std::string_view name = found->d_name;
+        if (name == "." || name == "..") continue;
+        ListedEntry listed;
+        FolderEntry& entry = listed.entry;
+        entry.name = name;
+        listed.listedInode = static_cast<std::uint64_t>(found->d_ino);
+        const unsigned char kind = found->d_type;
+        struct stat st {};
+        if (kind == DT_LNK) {
+            entry.link = true;
+            if (::fstatat(fd, found->d_name, &st, 0) == 0) TakeStat(entry, st);
+        } else if (kind == DT_UNKNOWN) {
+            if (::fstatat(fd, found->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
+                entry.link = S_ISLNK(st.st_mode);
+                if (!entry.link || ::fstatat(fd, found->d_name, &st, 0) == 0) TakeStat(entry, st);
+            }
+        } else if (examine(entry.name, kind)) {
+            if (::fstatat(fd, found->d_name, &st, 0) == 0) TakeStat(entry, st);
+        } else {
+            entry.found = true;
+            entry.folder = kind == DT_DIR;
+            entry.regular = kind == DT_REG;
+        }
+        entries.push_back(std::move(listed));
+    }
+    std::sort(entries.begin(), entries.end(),
+              [](const ListedEntry& a, const ListedEntry& b) { return a.entry.name < b.entry.name; });
+    return whole;
 }
 
 // A folder named in a report: without the separators that end it.
@@ -62,32 +122,35 @@ FolderId IdOf(const struct stat& st)
     return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
 }
 
+// A walk costs one listing per folder and one look at each sub-folder it walks; the root
+// and its ancestors are looked at only where the walk could lead back to them (a link to a
+// folder, a folder mounted inside the tree) or where their volume counts.
 class Walk {
 public:
-    Walk(const FolderWalkOptions& options, const FolderVisitor& visitor) : options_(options), visitor_(visitor) {}
+    Walk(const FolderWalkOptions& options, const FolderVisitor& visitor) : options_(options), visitor_(visitor)
+    {
+        examine_ = [this](const std::string& name, unsigned char kind) {
+            if (kind == DT_DIR && options_.subFolders) return true;  // walked: its identity counts
+            return !options_.examine || options_.examine(name);
+        };
+    }
 
     FolderWalkReport Run(const std::string& root)
     {
-        struct stat st {};
-        if (::stat(root.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-            report_.unread.push_back(Shown(root));
-            return std::move(report_);
-        }
-        rootDevice_ = st.st_dev;
-        seen_.insert(IdOf(st));
-        // The root's ancestors count as walked: a link up the tree adds nothing.
-        if (const std::unique_ptr<char, decltype(&std::free)> real(::realpath(root.c_str(), nullptr), &std::free);
-            real) {
-            std::string up = real.get();
-            while (up.size() > 1) {
-                up.resize(std::max<std::size_t>(1, up.rfind('/')));
-                struct stat ancestor {};
-                if (::stat(up.c_str(), &ancestor) == 0) seen_.insert(IdOf(ancestor));
+        root_ = root;
+        OpenDir dir(::opendir(root.c_str()));
+        if (!dir) {
+            struct stat st {};
+            if (::stat(root.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+                report_.unread.push_back(Shown(root));
+                return std::move(report_);
             }
         }
-        Folder({root, ""});
+        if (options_.sameVolume) KnowTheRoot();
+        Folder({root, ""}, std::move(dir));
         // Links to folders come after the tree itself: a folder the tree holds is walked
         // under its own name, and a link walks only what the tree did not reach.
+        if (!stopped() && !links_.empty()) KnowTheRoot();
         while (!stopped() && !links_.empty()) {
             const WalkedFolder link = std::move(links_.front());
             links_.pop_front();
@@ -98,7 +161,7 @@ public:
                 report_.passedOver.push_back(Shown(link.path));
                 continue;
             }
-            Folder(link);
+            Folder(link, nullptr);
         }
         return std::move(report_);
     }
@@ -106,19 +169,42 @@ public:
 private:
     bool stopped() const { return report_.stopped; }
 
+    // The root and its ancestors count as walked: a link or a mount up the tree adds nothing.
+    void KnowTheRoot()
+    {
+        if (rootKnown_) return;
+        rootKnown_ = true;
+        struct stat st {};
+        if (::stat(root_.c_str(), &st) != 0) return;
+        rootDevice_ = st.st_dev;
+        seen_.insert(IdOf(st));
+        if (const std::unique_ptr<char, decltype(&std::free)> real(::realpath(root_.c_str(), nullptr), &std::free);
+            real) {
+            std::string up = real.get();
+            while (up.size() > 1) {
+                up.resize(std::max<std::size_t>(1, up.rfind('/')));
+                struct stat ancestor {};
+                if (::stat(up.c_str(), &ancestor) == 0) seen_.insert(IdOf(ancestor));
+            }
+        }
+    }
+
     bool Step(const std::string& folder)
     {
         if (!WalkProgressHost().Step(folder)) report_.stopped = true;
         return !report_.stopped;
     }
 
-    void Folder(const WalkedFolder& folder)
+    void Folder(const WalkedFolder& folder, OpenDir dir)
     {
         if (!Step(folder.path)) return;
         if (visitor_.enter && !visitor_.enter(folder)) return;  // a visitor step left empty: no step wanted
-        std::vector<FolderEntry> entries;
-        if (!ListFolder(folder.path, entries)) report_.unread.push_back(Shown(folder.path));
-        for (const FolderEntry& entry : entries) {
+        if (!dir) dir.reset(::opendir(folder.path.c_str()));
+        std::vector<ListedEntry> entries;
+        if (!dir || !ReadFolder(dir.get(), examine_, entries)) report_.unread.push_back(Shown(folder.path));
+        dir.reset();  // a deep tree holds no folder open per level
+        for (const ListedEntry& listed : entries) {
+            const FolderEntry& entry = listed.entry;
             if (options_.skipHidden && !entry.name.empty() && entry.name[0] == '.') continue;
             if (!Step(folder.path)) return;
             if (options_.subFolders && entry.folder) {
@@ -127,12 +213,13 @@ private:
                     links_.push_back(std::move(sub));
                     continue;
                 }
+                if (listed.MountPoint()) KnowTheRoot();
                 if (options_.sameVolume && entry.device != static_cast<std::uint64_t>(rootDevice_)) continue;
                 if (!seen_.insert({entry.device, entry.inode}).second) {
                     report_.passedOver.push_back(sub.path);
                     continue;
                 }
-                Folder(sub);
+                Folder(sub, nullptr);
                 if (stopped()) return;
                 continue;
             }
@@ -146,7 +233,10 @@ private:
 
     const FolderWalkOptions& options_;
     const FolderVisitor& visitor_;
+    ExamineRule examine_;
     FolderWalkReport report_;
+    std::string root_;
+    bool rootKnown_ = false;
     dev_t rootDevice_ = 0;
     std::set<FolderId> seen_;
     std::deque<WalkedFolder> links_;
@@ -174,30 +264,12 @@ std::string PathInFolder(const std::string& folder, const std::string& name)
 bool ListFolder(const std::string& folder, std::vector<FolderEntry>& entries)
 {
     entries.clear();
-    const std::unique_ptr<DIR, DirCloser> dir(::opendir(folder.c_str()));
+    const OpenDir dir(::opendir(folder.c_str()));
     if (!dir) return false;
-    const int fd = ::dirfd(dir.get());
-    bool whole = true;
-    for (;;) {
-        errno = 0;
-        const dirent* found = ::readdir(dir.get());
-        if (!found) {
-            whole = errno == 0;
-            break;
-        }
-        const std::string name = found->d_name;
-        if (name == "." || name == "..") continue;
-        FolderEntry entry;
-        entry.name = name;
-        struct stat st {};
-        if ((found->d_type == DT_LNK || found->d_type == DT_UNKNOWN) &&
-            ::fstatat(fd, found->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0)
-            entry.link = S_ISLNK(st.st_mode);
-        if (::fstatat(fd, found->d_name, &st, 0) == 0) TakeStat(entry, st);
-        entries.push_back(std::move(entry));
-    }
-    std::sort(entries.begin(), entries.end(),
-              [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
+    std::vector<ListedEntry> listed;
+    const bool whole = ReadFolder(dir.get(), [](const std::string&, unsigned char) { return true; }, listed);
+    entries.reserve(listed.size());
+    for (ListedEntry& one : listed) entries.push_back(std::move(one.entry));
     return whole;
 }
 

@@ -12,7 +12,8 @@
 
 namespace platform {
 
-// One entry of a folder, examined as what it leads to.
+// One entry of a folder, examined as what it leads to (a walk examines only the entries its
+// options ask for: the others carry their name and kind, see FolderWalkOptions::examine).
 struct FolderEntry {
     std::string name;
     bool link = false;     // a symbolic link
@@ -57,6 +58,11 @@ struct FolderWalkOptions {
     bool skipHidden = true;
     // Sub-folders on another volume than the root are not walked.
     bool sameVolume = false;
+    // The files whose size, time and identity the visitor reads, by name; left empty, every
+    // entry. The others reach it with their name and kind only (found, folder, regular, link
+    // as the listing gives them): a walk that looks for a few kinds of file among many
+    // examines only those.
+    std::function<bool(const std::string& name)> examine;
 };
 
 struct FolderWalkReport {

@@ -108,6 +108,38 @@ TEST(FolderWalk, WithoutSubFoldersEveryEntryIsHandedOverAndNothingIsEntered)
     EXPECT_TRUE(report.passedOver.empty());
 }
 
+// A walk that looks for maps among many files examines only the maps; every entry still
+// comes with the kind the listing gives it, and what a link leads to is examined.
+TEST(FolderWalk, OnlyTheFilesAskedForAreExamined)
+{
+    const fs::path root = FreshFolder();
+    Touch(root / "a.map");
+    std::ofstream(root / "big.txt") << "0123456789";
+    fs::create_symlink("big.txt", root / "link.txt");
+    fs::create_directory(root / "sub");
+    Touch(root / "sub" / "b.map");
+    std::map<std::string, platform::FolderEntry> entries;
+    platform::FolderVisitor visitor;
+    visitor.entry = [&](const platform::WalkedFolder& folder, const platform::FolderEntry& entry) {
+        entries[folder.sub + entry.name] = entry;
+        return true;
+    };
+    platform::FolderWalkOptions options;
+    options.examine = [](const std::string& name) { return name.ends_with(".map"); };
+    EXPECT_FALSE(platform::WalkFolders(root.string(), options, visitor).stopped);
+    ASSERT_EQ(entries.size(), 4u);
+    struct stat st {};
+    ASSERT_EQ(::stat((root / "sub" / "b.map").c_str(), &st), 0);
+    const platform::FolderEntry& map = entries["sub/b.map"];
+    EXPECT_TRUE(map.found && map.regular && map.size == 1);
+    EXPECT_EQ(std::make_pair(map.device, map.inode), std::make_pair(std::uint64_t(st.st_dev), std::uint64_t(st.st_ino)));
+    const platform::FolderEntry& passed = entries["big.txt"];
+    EXPECT_TRUE(passed.found && passed.regular && !passed.folder && !passed.link);
+    EXPECT_EQ(passed.size, 0u) << "examined though not asked for";
+    const platform::FolderEntry& link = entries["link.txt"];
+    EXPECT_TRUE(link.link && link.found && link.regular && link.size == 10);
+}
+
 TEST(FolderWalk, AFolderThatCannotBeListedIsNamedAndTheWalkGoesOn)
 {
     const fs::path root = FreshFolder();
