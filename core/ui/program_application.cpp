@@ -3,6 +3,7 @@
 
 #include "core/exception_handler.h"
 #include "platform/number_locale.h"
+#include "platform/ui/work_origin.h"
 
 namespace core {
 
@@ -15,6 +16,7 @@ ProgramApplication::ProgramApplication(int& argc, char** argv) : QApplication(ar
 bool ProgramApplication::notify(QObject* receiver, QEvent* event)
 {
     const UserAction action;
+    const platform::EventOrigin origin(*event);
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {

@@ -2,6 +2,7 @@
 #include "mapview/ui/create_map_view_window.h"
 
 #include "mapview/ui/map_frame.h"
+#include "platform/ui/focus_return.h"
 #include "platform/ui/qt_text.h"
 
 #include <QCloseEvent>
@@ -34,6 +35,7 @@ TfmCrMapView::TfmCrMapView(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::Win
     Timer1->setInterval(10);
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
     connect(bClose, &QPushButton::clicked, this, [this] { bCloseClick(); });
+    platform::ReturnFocusOnHide(*this);
 }
 
 void TfmCrMapView::Prepare(const images::MapViewImageJob& job, images::Bitmap& target, double scale)

@@ -10,10 +10,14 @@ class QProgressDialog;
 
 namespace platform {
 
-// Shows nothing for a walk that ends soon; after that the window (modal, so that the
-// user's clicks reach only its Cancel) and pending events every tenth of a second. Until the
-// window shows, the user's input waits: a click is not taken by a window the user has not
-// yet seen, while the session's end and the program interface are still served.
+// Shows nothing for a walk that ends soon; after that the window and pending events every
+// tenth of a second. A walk the user asked for (see UserAskedForTheWork) holds his input
+// until its window shows, so that a click is not taken by a window he has not yet seen, and
+// then shows it modal, so that his clicks reach only its Cancel; the session's end and the
+// program interface are served all along. A walk he did not ask for (a client's command, the
+// moving map's search) leaves him working: his keys and clicks go where they went, and its
+// window shows without taking the focus, with a Cancel for the mouse. Either window gives
+// the focus back where it was when it closes. Nested walks are served by the outermost.
 class QtWalkProgress final : public WalkProgress {
 public:
     ~QtWalkProgress() override;
@@ -22,8 +26,11 @@ public:
     void End() override;
 
 private:
+    void ShowWindow();
+
     int depth_ = 0;
     bool cancelled_ = false;
+    bool asked_ = true;  // the user asked for the outermost walk
     QElapsedTimer started_, lastEvents_;
     QPointer<QProgressDialog> window_;
 };
