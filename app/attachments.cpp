@@ -74,6 +74,11 @@ bool OpenDocumentSafely(const std::string& path)
 {
     using platform::MsgDlgType;
     const std::string crlf2 = "\r\n\r\n";
+    // The desktop would open the file that the name names up to its NUL.
+    if (platform::HoldsNul(path)) {
+        platform::ShowMessage(core::ResourceString("File Attachment not found."));
+        return false;
+    }
     if (ClassifyAttachment(path) == AttachmentKind::Program) {
         platform::MessageDlg(core::ResourceString("The attached file") + crlf2 + platform::PathInMessage(path) + crlf2 +
                                  core::ResourceString("is a program or a script and is not started."),

@@ -29,7 +29,7 @@ enum class AttachmentKind { Map, Picture, Sound, Document, Program };
 AttachmentKind ClassifyAttachment(const std::string& path);
 
 // Opens a document through the desktop after asking; a program is refused with a
-// message. True when something was opened.
+// message, and a name holding a NUL is not found. True when something was opened.
 bool OpenDocumentSafely(const std::string& path);
 
 }  // namespace app

@@ -183,6 +183,7 @@ std::string LocateFile(const std::string& name, const std::string& reference)
 
 std::string ResolveProgramFilePath(const std::string& name)
 {
+    if (platform::HoldsNul(name)) return "$$$";
     // A name with a drive and a doubled separator is taken as it is.
     if (name.find(":\\\\") != std::string::npos || FileExists(name)) return name;
     const std::string part = ExtractFileName(name);
@@ -203,6 +204,7 @@ std::string ResolveProgramFilePath(const std::string& name)
 
 std::string ResolveFeatureSymbol(const std::string& name)
 {
+    if (platform::HoldsNul(name)) return "$$$";
     const std::string symbols = TheProgramFiles().ProgramFolder + "/symbols/";
     return ResolveProgramFilePath(symbols + platform::PathFromFileText(name, [&symbols](const std::string& reading) {
                                       return ResolveProgramFilePath(symbols + reading) != "$$$";

@@ -58,11 +58,12 @@ int ScaleToScreen(int size);
 // the program, DataFilePath and MapFilePath; name unchanged when found nowhere.
 std::string LocateFile(const std::string& name, const std::string& reference);
 // A program resource file (symbol bitmap, sound) looked for in the program's folders;
-// "$$$" when not found.
+// "$$$" when not found, as for a name holding a NUL, which names no file.
 std::string ResolveProgramFilePath(const std::string& name);
 // A map feature's symbol, its name held as a file's text holds a path (the code page, or
 // UTF-8 for letters outside it): in the program's "symbols" folder, else where
-// ResolveProgramFilePath looks, in the reading of the name that is found; "$$$" when none is.
+// ResolveProgramFilePath looks, in the reading of the name that is found; "$$$" when none is
+// (a name holding a NUL included).
 std::string ResolveFeatureSymbol(const std::string& name);
 
 // A file attached to a waypoint or a map feature (an attachment, an alarm picture or sound)

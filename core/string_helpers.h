@@ -167,6 +167,7 @@ std::string ChangeFileExt(const std::string& path, const std::string& extension)
 // of a file name taken from a file's content then stays in its folder and reaches the
 // system whole (a NUL would cut it).
 std::string BlankFileNameBreaks(std::string text);
+// False for a path holding a NUL: the system would look only at the part before it.
 bool FileExists(const std::string& path);
 bool DirectoryExists(const std::string& path);
 

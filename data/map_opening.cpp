@@ -63,8 +63,10 @@ std::string Join(const std::string& folder, const std::string& name)
     return core::RemoveTrailingBackslash(folder) + "/" + name;
 }
 
+// A text holding a NUL names no file, nor any of the special kinds.
 bool FoundAsItIs(const std::string& path)
 {
+    if (platform::HoldsNul(path)) return false;
     return path.empty() || path.find(".NZT") != std::string::npos || path.find(".xxx") != std::string::npos ||
            core::FileExists(path) || core::FileExists(Slashes(path));
 }
@@ -102,6 +104,13 @@ std::string SearchImage(const std::string& mapFileName, const std::string& image
     for (const std::string& place : places)
         if (core::FileExists(place)) return place;
     return {};
+}
+
+// Every path the recorded image text may name. A text holding a NUL names no file: it stands
+// as it is, so that the search finds nothing and the user is asked, as for a moved image.
+std::vector<std::string> RecordedImageReadings(const std::string& imageText)
+{
+    return platform::HoldsNul(imageText) ? std::vector<std::string>{imageText} : platform::PathReadings(imageText);
 }
 
 std::string ImageQuestion(const std::string& mapFileName, const std::string& image)
@@ -220,7 +229,7 @@ int OpenMapUnguarded(const std::string& requested)
             return ReportUnreadableMap(mapFileName, core::ResourceString(UnreadableFileText));
         const ImageSearchResult found = LocateMapImage(mapFileName, imageText);
         if (found.cancelled) return MapOpenCancelled;
-        if (found.path != platform::PathFromFileText(imageText)) replacementImage = found.path;
+        if (found.path != RecordedImageReadings(imageText).front()) replacementImage = found.path;
         relocated = found.relocatedByUser;
     }
     // From here on the loaded map gives way, whatever comes of the open.
@@ -293,7 +302,7 @@ std::string OnOpticalMedium(const std::string& image)
 ImageSearchResult LocateMapImage(const std::string& mapFileName, const std::string& imageText, ImageSearchFor searchFor)
 {
     ImageSearchResult result;
-    std::vector<std::string> readings = platform::PathReadings(imageText);
+    std::vector<std::string> readings = RecordedImageReadings(imageText);
     const std::string& recordedImage = readings.front();
     const bool mainMap = searchFor == ImageSearchFor::MainMap;
     if (mainMap && core::UpperCaseText(recordedImage).find("ECWP://") != std::string::npos) {
@@ -317,7 +326,8 @@ ImageSearchResult LocateMapImage(const std::string& mapFileName, const std::stri
             return result;
         }
         platform::FileDialog& dialog = core::FileDialogs().OpenBitmap;
-        dialog.FileName = core::ExtractFileName(readings.front());
+        // A name holding a NUL is no name to offer: the dialog would show it cut.
+        dialog.FileName = platform::HoldsNul(recordedImage) ? std::string() : core::ExtractFileName(readings.front());
         if (!dialog.Execute()) {
             result.cancelled = true;
             return result;
@@ -332,7 +342,7 @@ ImageSearchResult LocateMapImage(const std::string& mapFileName, const std::stri
 std::string FindMapImageQuietly(const std::string& mapFileName, const std::string& imageText)
 {
     if (imageText.empty()) return {};
-    return FindRecordedImage(mapFileName, platform::PathReadings(imageText)).value_or(std::string());
+    return FindRecordedImage(mapFileName, RecordedImageReadings(imageText)).value_or(std::string());
 }
 
 namespace {

@@ -166,6 +166,8 @@ std::string PathInMessage(const std::string& path)
         if (byte == static_cast<unsigned char>(ShownLetterMark)) text += ShownLetterMark;
         if (byte < 0)
             text += ShownLetterMark + path.substr(i, length);
+        else if (byte == 0)
+            text += "\\0";
         else
             text += static_cast<char>(byte);
         i += length;
@@ -221,20 +223,20 @@ namespace {
 
 std::string NulInPathMessage(const std::string& text)
 {
-    std::string shown;
-    for (const char c : text) shown += c == '\0' ? std::string("\\0") : std::string(1, c);
-    return "The file name \"" + PathInMessage(IsUtf8(shown) ? shown : Cp1252ToUtf8(shown)) +
+    return "The file name \"" + PathInMessage(IsUtf8(text) ? text : Cp1252ToUtf8(text)) +
            "\" holds a NUL character, which no file name can hold";
 }
 
 void RefuseNul(const std::string& text)
 {
-    if (text.find('\0') != std::string::npos) throw PathHoldsNul(text);
+    if (HoldsNul(text)) throw PathHoldsNul(text);
 }
 
 }  // namespace
 
 PathHoldsNul::PathHoldsNul(const std::string& text) : std::runtime_error(NulInPathMessage(text)) {}
+
+bool HoldsNul(const std::string& text) { return text.find('\0') != std::string::npos; }
 
 std::string PathFromFileText(const std::string& text)
 {

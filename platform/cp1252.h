@@ -36,6 +36,7 @@ std::string PathAsText(const std::string& path);
 // text that keeps every letter. A letter the code page lacks is written as ShownLetterMark and
 // its UTF-8 bytes, a mark of the path's own as two marks; ShownTextToUtf8, which every
 // window's text goes through, gives the letters back. A name that is no UTF-8 stays as it is.
+// A NUL shows as "\0", which a window can show.
 inline constexpr char ShownLetterMark = '\x1A';
 std::string PathInMessage(const std::string& path);
 // Engine text as a window shows it, in UTF-8: Cp1252ToUtf8 with the letters that
@@ -59,6 +60,9 @@ std::string PathToFileText(const std::string& path);
 struct PathHoldsNul : std::runtime_error {
     explicit PathHoldsNul(const std::string& text);
 };
+// True for a text that holds a NUL. A lookup of a stored name (a symbol, an attachment, an
+// image) finds no file for it, as for any file that is not there, rather than refuse it.
+bool HoldsNul(const std::string& text);
 
 // A path read from a file's own text: UTF-8 as it stands (plain ASCII included), anything
 // else taken as the code page.

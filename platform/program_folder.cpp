@@ -145,7 +145,8 @@ ProgramFolders DecideProgramFolders()
 
 std::string FindFileNoCase(const std::string& folder, const std::string& name)
 {
-    if (name.empty()) return {};
+    // The system would look up the names only up to a NUL, and find another file.
+    if (name.empty() || HoldsNul(folder) || HoldsNul(name)) return {};
     const std::string base = folder.empty() ? std::string(".") : folder;
     const std::string exact = base + "/" + name;
     struct stat st {};
@@ -176,6 +177,7 @@ bool FileExistsNoCase(const std::string& folder, const std::string& name)
 
 std::string StoredNameInFolder(const std::string& folder, const std::string& name)
 {
+    if (HoldsNul(name)) return {};
     return folder + "/" + PathFromFileText(name, [&folder](const std::string& reading) {
                struct stat info {};
                return ::stat((folder + "/" + reading).c_str(), &info) == 0 && S_ISREG(info.st_mode);

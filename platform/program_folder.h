@@ -44,7 +44,8 @@ struct ProgramFolders {
 ProgramFolders DecideProgramFolders();
 
 // The full path of the entry of the folder whose name equals name without regard to
-// ASCII case (an exact match preferred); empty when there is none.
+// ASCII case (an exact match preferred); empty when there is none, or when either holds a
+// NUL.
 std::string FindFileNoCase(const std::string& folder, const std::string& name);
 // FindFileNoCase, answering folder + "/" + name when nothing matches, so that a file to
 // be created gets the given spelling.
@@ -54,7 +55,7 @@ bool FileExistsNoCase(const std::string& folder, const std::string& name);
 // The file of the folder a stored file name gives: the name is held as a file's text holds a
 // path (the code page, or UTF-8 for letters outside it), and taken in the reading that names
 // a file there (PathFromFileText with a lookup), so a name the Windows program stored in the
-// code page is found as well.
+// code page is found as well. Empty for a name holding a NUL, which names no file.
 std::string StoredNameInFolder(const std::string& folder, const std::string& name);
 
 }  // namespace platform

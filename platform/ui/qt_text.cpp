@@ -26,8 +26,6 @@ void ForEachField(const std::string& text, Take take)
     }
 }
 
-bool HoldsNul(const std::string& text) { return text.find('\0') != std::string::npos; }
-
 }  // namespace
 
 std::string FrameTextFromQString(const QString& text)

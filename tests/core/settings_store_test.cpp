@@ -76,6 +76,38 @@ TEST_F(SettingsFolderTest, MovedFilesAreFoundByTheirName)
     EXPECT_EQ(core::LocateFile("C:\\Maps\\gone.jpg", folder + "/maps/area.map"), "C:\\Maps\\gone.jpg");
 }
 
+// A stored name holding a NUL (from a map, a waypoint file or a client) is a file that is not
+// there, wherever it is looked up: the system would take the part before the NUL for another
+// file, and a refusal would leave a paint or a print that looks the name up.
+TEST_F(SettingsFolderTest, ANameHoldingANulIsAFileNotFound)
+{
+    std::filesystem::create_directories(folder + "/Sound Files");
+    std::filesystem::create_directories(folder + "/symbols");
+    std::filesystem::create_directories(folder + "/maps");
+    WriteFile("Sound Files/Alarm.WAV", "x");
+    WriteFile("symbols/flag.bmp", "x");
+    WriteFile("maps/area.map", "");
+    WriteFile("maps/area.jpg", "");
+    const auto nul = [](const std::string& before, const std::string& after = "") {
+        return before + std::string(1, '\0') + after;
+    };
+    EXPECT_EQ(core::ResolveFeatureSymbol("flag.bmp"), folder + "/symbols/flag.bmp");
+    for (const std::string& name : {nul("flag.bmp"), nul("flag.bmp", "x"), nul("", "flag.bmp"), nul("FLAG.BMP")}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(core::ResolveFeatureSymbol(name), "$$$");
+    }
+    for (const std::string& name : {nul(folder + "/Sound Files/Alarm.WAV"), nul("alarm.wav", ".txt"),
+                                    nul("C:\\Old Place\\alarm.wav"), nul("D:\\\\share\\none.wav")}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(core::ResolveProgramFilePath(name), "$$$");
+        EXPECT_EQ(core::ResolveAttachedFile("\"" + name + "\" /play"), "$$$");
+    }
+    EXPECT_FALSE(core::FileExists(nul(folder + "/maps/area.jpg")));
+    EXPECT_FALSE(core::DirectoryExists(nul(folder + "/maps")));
+    const std::string moved = nul("C:\\Maps\\area.jpg");
+    EXPECT_EQ(core::LocateFile(moved, folder + "/maps/area.map"), moved);
+}
+
 TEST_F(SettingsFolderTest, ReadOnlyFileAsksBeforeSaving)
 {
     WriteFile("data.wpt", "x");

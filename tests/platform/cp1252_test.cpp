@@ -228,4 +228,9 @@ TEST(Cp1252, ATextHoldingANulIsReadAsNoPath)
         EXPECT_STREQ(refused.what(), "The file name \"a\\0b\" holds a NUL character, which no file name can hold");
     }
     EXPECT_EQ(platform::PathFromFileText("plain.map"), "plain.map");
+    EXPECT_TRUE(platform::HoldsNul(std::string("a\0b", 3)));
+    EXPECT_FALSE(platform::HoldsNul("plain.map"));
+    // Shown in a message the NUL stays in sight; a window's text would end at it.
+    EXPECT_EQ(platform::PathInMessage(std::string("flag.bmp\0x", 10)), "flag.bmp\\0x");
+    EXPECT_EQ(platform::PathInMessage(std::string("old\xE8\0", 5)), "old\xE8\\0");
 }

@@ -67,6 +67,23 @@ TEST_F(ProgramFolderTest, StoredNamesFindTheirFiles)
     EXPECT_EQ(platform::StoredNameInFolder(folder, "Ni\xF1o.bmp"), folder + "/Ni\xC3\xB1o.bmp");
 }
 
+// The system reads a name up to a NUL: a name holding one finds no file, not the file its
+// first part names, and is no refusal for the lookup's caller.
+TEST_F(ProgramFolderTest, ANameHoldingANulFindsNoFile)
+{
+    const std::string folder = root + "/bin";
+    std::ofstream(folder + "/car.bmp") << "";
+    for (const std::string& name : {std::string("car.bmp\0", 8), std::string("car.bmp\0x", 9),
+                                    std::string("\0car.bmp", 8), std::string("CAR.BMP\0", 8)}) {
+        SCOPED_TRACE(name.size());
+        EXPECT_EQ(platform::FindFileNoCase(folder, name), "");
+        EXPECT_FALSE(platform::FileExistsNoCase(folder, name));
+        EXPECT_EQ(platform::StoredNameInFolder(folder, name), "");
+    }
+    EXPECT_EQ(platform::FindFileNoCase(folder + std::string("\0", 1), "car.bmp"), "");
+    EXPECT_EQ(platform::StoredNameInFolder(folder, "car.bmp"), folder + "/car.bmp");
+}
+
 TEST_F(ProgramFolderTest, WritableProgramFolderHoldsSettingsAndScratchFiles)
 {
     EXPECT_EQ(platform::ExecutableFolder(), root + "/bin");

@@ -170,7 +170,7 @@ void TfmMfProperties::RefreshAttachment()
     }
     ui->Image1->setToolTip(tr("Double Click to open image as an attachment"));
     ui->bShow->hide();
-    if (!QFileInfo::exists(platform::PathToQString(name))) {
+    if (!core::FileExists(name)) {
         ui->Panel1->setTitle(tr("Picture not found"));
         return;
     }
