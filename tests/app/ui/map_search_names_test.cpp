@@ -83,18 +83,19 @@ TEST_F(MapSearchNames, BestMapAnswersEachMapAtItsExactPath)
     }
 }
 
-// While "Re-index Map Files" reads the folders, a client's 6007 fails with a message, and the
-// moving map's own search finds nothing and says nothing; once the scan is done, the same
-// 6007 answers the map it indexed.
+// While "Re-index Map Files" reads the folders, a client's 6007 and 150 fail with a message,
+// and the moving map's own search finds nothing and says nothing; once the scan is done, the
+// same 6007 answers the map it indexed.
 TEST_F(MapSearchNames, ABestMapAskedWhileAScanReadsTheFoldersFailsWithAMessage)
 {
     const std::string top = Path("trees/during");
     CopyDemoMap(top + "/sub/demo.map");
     core::TheProgramFiles().MapFilePath = top;
-    testsupport::IpcRun nested;
+    testsupport::IpcRun nested, listed;
     bool switched = true;
     testsupport::RequestDuringWalk during([&] {
         nested = BestMap(top);
+        listed = Ipc({"150", "45.3", "-29.5"});
         switched = navigation::FindBetterMap(core::TheMapSession().CurrentMapFile,
                                              core::TheMapSession().SourceDatumIndex, 45.3, -29.5, core::Unknown);
     });
@@ -106,9 +107,10 @@ TEST_F(MapSearchNames, ABestMapAskedWhileAScanReadsTheFoldersFailsWithAMessage)
     ASSERT_TRUE(ran);
     EXPECT_EQ(nested.exit, kNotDone) << nested.err;
     EXPECT_EQ(nested.out, "");
+    EXPECT_EQ(listed.exit, kNotDone) << listed.err;
     EXPECT_FALSE(switched);
-    EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"A map search is running already: this one was not made. "
-                                                        "Try again when it has ended."});
+    EXPECT_EQ(dialogs.Texts(), std::vector<std::string>(2, "A map search is running already: this one was not made. "
+                                                           "Try again when it has ended."));
     dialogs.asked.clear();
     const testsupport::IpcRun after = BestMap(top);
     EXPECT_EQ(after.exit, 0) << after.err;
