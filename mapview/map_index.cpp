@@ -251,6 +251,7 @@ bool ScanMapFolders(const std::string& root, bool subFolders, std::vector<Folder
     };
     platform::FolderWalkOptions options;
     options.subFolders = subFolders;
+    options.examine = IsMapFileName;  // the other files are passed by unexamined
     platform::FolderWalkReport report = platform::WalkFolders(root, options, visitor);
     if (report.stopped) return false;
     unread = std::move(report.unread);
