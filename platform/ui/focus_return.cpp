@@ -3,11 +3,52 @@
 #include <QApplication>
 #include <QEvent>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 namespace platform {
 
 namespace {
+
+// A window manager gives the focus of a window that closes to a window of its own choice,
+// after the program asked for the one that had it: the first time it activates another
+// window of the program, before the user presses a key or a button, the request is made
+// again. Bounded in time so that a window the user activates much later stays active.
+class LateFocusReturn final : public QObject {
+public:
+    LateFocusReturn(QWidget& window, QWidget* control) : QObject(&window), window_(window), control_(control)
+    {
+        qApp->installEventFilter(this);
+        QTimer::singleShot(5000, this, [this] { deleteLater(); });
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+        case QEvent::TouchBegin:
+        case QEvent::Wheel:
+            deleteLater();  // the user moves on
+            break;
+        case QEvent::WindowActivate:
+            if (watched == &window_) {
+                if (control_ && control_->isVisible() && control_->isEnabled()) control_->setFocus(Qt::OtherFocusReason);
+                deleteLater();
+            } else if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow() && window_.isVisible()) {
+                window_.activateWindow();
+            }
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    QWidget& window_;
+    QPointer<QWidget> control_;
+};
 
 class FocusReturn final : public QObject {
 public:
@@ -47,6 +88,7 @@ private:
         if (!beforeWindow_ || beforeWindow_ == &window_ || !beforeWindow_->isVisible()) return;
         beforeWindow_->activateWindow();
         if (before_ && before_->isVisible() && before_->isEnabled()) before_->setFocus(Qt::OtherFocusReason);
+        if (!beforeWindow_->isActiveWindow()) new LateFocusReturn(*beforeWindow_, before_);
     }
 
     QWidget& window_;
