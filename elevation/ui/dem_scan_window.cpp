@@ -15,6 +15,7 @@
 #include "elevation/dem_scan.h"
 #include "platform/dialogs.h"
 #include "platform/folder_walk.h"
+#include "platform/ui/focus_return.h"
 #include "platform/ui/qt_text.h"
 
 namespace elevation {
@@ -51,6 +52,7 @@ TfmElevScanDems::TfmElevScanDems(QWidget* parent) : QDialog(parent, Qt::Tool)
 {
     setObjectName("fmElevScanDems");
     setWindowTitle(tr("Scanning DEM Files"));
+    platform::ReturnFocusOnHide(*this);
     auto* layout = new QVBoxLayout(this);
     cAction = new core::TBoxLabel(this);
     cAction->setObjectName("cAction");
