@@ -51,7 +51,7 @@ public:
     std::vector<std::string> ReadSections() const;
 
     // Replaces the first matching key, or appends the key to the first matching section,
-    // or appends the section at the end.
+    // or appends the section at the end. A value holding a line break removes the key.
     void WriteString(const std::string& section, const std::string& key, const std::string& value);
     void WriteInteger(const std::string& section, const std::string& key, int value);
     void WriteBool(const std::string& section, const std::string& key, bool value);

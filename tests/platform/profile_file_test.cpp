@@ -113,6 +113,18 @@ TEST_F(ProfileFileTest, WritesKeepTheRestOfTheFile)
     EXPECT_EQ(Get(), "; hand edited\r\n[A]\r\nx=1\r\nz=3\r\n\r\n[B]\r\ny=2\r\n");
 }
 
+TEST_F(ProfileFileTest, AValueHoldingALineBreakAddsNoLineAndRemovesTheKey)
+{
+    Put("[System]\r\nLast Map File=/maps/old.map\r\nLoad Last Map=1\r\n");
+    ProfileFile file(path);
+    for (const std::string& value : {std::string("/maps/nl\n[Evil]\r\nkey=1.map"), std::string("/maps/cr\r.map")}) {
+        file.WriteString("System", "Last Map File", value);
+        file.WriteString("Other", "Name", value);
+        EXPECT_EQ(Get(), "[System]\r\nLoad Last Map=1\r\n") << value;
+        EXPECT_EQ(file.ReadString("System", "Last Map File", "default"), "default");
+    }
+}
+
 TEST_F(ProfileFileTest, ReadOnlyFileIsReportedAndLeftAsItWas)
 {
     Put("[System]\r\nA=1\r\n");
