@@ -528,7 +528,7 @@ struct FolderIndexLines {
     {
         std::vector<std::string> stale;
         for (const auto& [folder, file] : files) {
-            const auto belowUnread = [&folder](const std::string& u) { return IsBelow(u, folder); };
+            const auto belowUnread = [&folder = folder](const std::string& u) { return IsBelow(u, folder); };
             if (IsBelow(root, folder) && !walked.contains(folder) &&
                 std::none_of(unread.begin(), unread.end(), belowUnread))
                 stale.push_back(folder);

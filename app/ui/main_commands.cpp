@@ -553,7 +553,7 @@ void TfmMainForm::RegisterCommands()
     // These show their window and press its button.
     for (const auto& [item, button] : {std::pair<const char*, const char*>{"TrackControl1", "bShowTrackControl"},
                                         {"Routes1", "bShowRouteEditor"}})
-        core::RegisterCommand(std::string(item) + "Click", [this, button] {
+        core::RegisterCommand(std::string(item) + "Click", [this, button = button] {
             if (QAbstractButton* b = Button(button)) b->setChecked(true);
             core::RunCommand(std::string(button) + "Click");
         });

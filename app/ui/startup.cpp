@@ -619,7 +619,7 @@ TfmMainForm* StartMainWindow(const ProgramStart& start)
     // The start pages wait for the user: none is shown once the session is ending.
     for (const auto& [kind, page] : {std::pair{"start", "conduse.html"}, std::pair{"getstart", "getstart.html"}})
         if (!endOfSession.IsRequested())
-            core::RunShowingFailure([&steps, kind, page] { steps.ShowHelpTopic(kind, page, "", false); });
+            core::RunShowingFailure([&steps, kind = kind, page = page] { steps.ShowHelpTopic(kind, page, "", false); });
     for (const char* kind : {"WPT", "EVT", "RTE", "PLT", "PNT"})
         core::RunShowingFailure([&steps, kind, &params] { LoadCommandLineDataFile(steps, kind, params); });
     RunSwitchActions(steps);

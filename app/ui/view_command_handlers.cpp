@@ -365,7 +365,7 @@ void RegisterDisplayCommands(mapview::MapPane& pane)
         core::RegisterCommand(std::string(kNightItems[mode]) + "Click",
                               [&form, mode] { NightVisionCommand(form, mode); });
     for (auto [item, percent] : {std::pair{"Normal1", 100}, {"N751", 75}, {"N501", 50}, {"N251", 25}})
-        core::RegisterCommand(std::string(item) + "Click", [percent] { mapview::SetDisplayIntensity(percent); });
+        core::RegisterCommand(std::string(item) + "Click", [percent = percent] { mapview::SetDisplayIntensity(percent); });
     core::RegisterCommand("StepDisplayIntensity", [] { mapview::StepDisplayIntensity(); });
 
     // Show/hide toggles: the menu items mirror the buttons, so the buttons' handlers do

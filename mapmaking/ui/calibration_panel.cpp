@@ -268,7 +268,7 @@ void TfmCalpanel::Bind()
         connect(b, &QPushButton::clicked, this, [this] { bAdvancedClick(); });
     for (auto [name, tool] : {std::pair{"bMapView", "bMapView"}, std::pair{"bZoomWindow1", "bZoomWindow"}})
         if (auto* b = qobject_cast<QPushButton*>(Control(name)))
-            connect(b, &QPushButton::clicked, this, [tool] {
+            connect(b, &QPushButton::clicked, this, [tool = tool] {
                 // bMapView1Click, bZoomWindow1Click: the main window's own buttons.
                 if (CalibrationFrame* frame = InstalledCalibrationFrame()) frame->PressToolButton(tool);
             });

@@ -64,7 +64,7 @@ void RegisterObjectWindows()
     for (auto [name, kind] : {std::pair{"fmMfList", MapObjectListKind::Features},
                               std::pair{"fmMcList", MapObjectListKind::Comments}})
         core::RegisterFormClass(
-            name, [kind] { return static_cast<QWidget*>(new TfmMapObjectList(kind)); }, core::FormLife::FreedAtClose);
+            name, [kind = kind] { return static_cast<QWidget*>(new TfmMapObjectList(kind)); }, core::FormLife::FreedAtClose);
     core::RegisterFormClass<TfmTrackControl>("fmTrackControl");
     core::RegisterFormClass<TfmTrackList>("fmTrackList", core::FormLife::FreedAtClose);
     core::RegisterFormClass<TfmTrackProp>("fmTrackprop", core::FormLife::FreedAtClose);
