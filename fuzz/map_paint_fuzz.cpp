@@ -69,6 +69,9 @@ struct PaintedProgram {
 
 }  // namespace
 
+// The font library keeps its configuration for the life of the process, as the program does.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static PaintedProgram& program = *new PaintedProgram;
