@@ -132,9 +132,18 @@ MapFilesChanged RewriteMapFiles(const std::string& mapFolder, const LineChange& 
         if (file.written.empty()) continue;
         std::string text;
         errno = 0;
+        std::optional<std::string> changed;
         if (!data::ReadWholeFile(file.read, text)) {
             run.failures.push_back(Failure("Cannot read file %1: %2", file.read, errno));
-        } else if (const std::optional<std::string> changed = WithImageLineChanged(std::move(text), file.read, change)) {
+        } else {
+            try {
+                changed = WithImageLineChanged(std::move(text), file.read, change);
+            } catch (const platform::PathHoldsNul& e) {
+                // An image line that no file can be named by: this map is named, the rest go on.
+                run.failures.push_back(platform::PathInMessage(file.read) + ": " + e.what());
+            }
+        }
+        if (changed) {
             for (const std::string& path : file.written) {
                 try {
                     WriteMapText(path, file.inFolder, *changed);

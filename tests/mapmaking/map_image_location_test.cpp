@@ -60,6 +60,30 @@ TEST(MapImageLocation, RewritesMapFilesOfTheFolderOnly)
     EXPECT_FALSE(std::filesystem::exists(dir.File("a.$$$")));
 }
 
+// A map whose image line holds a NUL names no image: it is named, kept as it is, and the
+// maps after it are changed.
+TEST(MapImageLocation, AMapWhoseImageLineHoldsANulIsNamedAndTheRunGoesOn)
+{
+    testing_support::TempFolder dir;
+    std::string damaged = "Trovimapper Map Data File Version 2.2\r\nName\r\nD:\\maps\\a.kvf";
+    damaged += '\0';
+    damaged += "x\r\n";
+    dir.Write("1.map", MapOnD);
+    dir.Write("2.map", damaged);
+    dir.Write("3.map", MapOnD);
+    for (const bool byFolder : {false, true}) {
+        const MapFilesChanged run = byFolder ? ChangeImageFolderInMapFiles(dir.Path(), "/data/images")
+                                             : ChangeImageDriveInMapFiles(dir.Path(), 'G');
+        EXPECT_EQ(run.changed, 2);
+        ASSERT_EQ(run.failures.size(), 1u);
+        EXPECT_EQ(run.failures[0].rfind(dir.File("2.map") + ": ", 0), 0u) << run.failures[0];
+        EXPECT_NE(run.failures[0].find("NUL"), std::string::npos) << run.failures[0];
+        EXPECT_EQ(testing_support::ReadFileBytes(dir.File("2.map")), damaged);
+    }
+    EXPECT_EQ(testing_support::ReadFileBytes(dir.File("3.map")),
+              "Trovimapper Map Data File Version 2.2\r\nName\r\n/data/images/a.kvf\r\n1 ,Map Code,\r\n");
+}
+
 // Folders whose names differ in case only, or by a "\" (a letter of a name here, also at the
 // end): each run changes the maps of the folder it is given, and no other.
 TEST(MapImageLocation, FoldersTwinnedByCaseOrABackslashAreApart)
