@@ -309,7 +309,7 @@ void SetWindowTogglesAtStart(TfmMainForm& main)
     static constexpr std::pair<const char*, const char*> kToggles[] = {
         {"bZoomWindow", "fmZoom"}, {"bMapView", "fmMapView"}};
     for (const auto& [button, form] : kToggles)
-        if (!core::FormBuilt(form))
+        if (!core::FormClassRegistered(form))
             if (auto* b = main.findChild<QAbstractButton*>(button)) b->setChecked(false);
 }
 

@@ -81,7 +81,7 @@ public:
     {
         if (core::FormClassRegistered("fmLegDistance"))
             if (QWidget* legs = core::GetForm("fmLegDistance")) legs->show();
-        QWidget* display = core::FormBuilt("fmDistanceDisplay") ? core::FindForm("fmDistanceDisplay") : nullptr;
+        QWidget* display = core::FormClassRegistered("fmDistanceDisplay") ? core::FindForm("fmDistanceDisplay") : nullptr;
         if (display) display->show();
         if (QAbstractButton* b = form_.Button("bDistanceDisplay")) b->setChecked(display && display->isVisible());
     }
@@ -92,7 +92,7 @@ public:
     void RemoveCursorLine() override { form_.DrawCursorLine('r', 1, 1, 1, 1); }
     bool ShowWindow(const std::string& form) override
     {
-        if (!core::FormBuilt(form)) return false;
+        if (!core::FormClassRegistered(form)) return false;
         QWidget* window = core::GetForm(form);
         if (!window) return false;
         window->show();
@@ -426,7 +426,7 @@ void RegisterDisplayCommands(mapview::MapPane& pane)
             b->setChecked(false);
             return;
         }
-        QWidget* zoom = down ? (core::FormBuilt("fmZoom") ? core::GetForm("fmZoom") : nullptr)
+        QWidget* zoom = down ? (core::FormClassRegistered("fmZoom") ? core::GetForm("fmZoom") : nullptr)
                              : core::FindForm("fmZoom");
         if (down && !zoom) {
             b->setChecked(false);

@@ -16,7 +16,6 @@
 #include <QWidget>
 
 #include <map>
-#include <set>
 #include <vector>
 
 namespace core {
@@ -34,14 +33,6 @@ std::map<std::string, FormClass>& Factories()
     // No reset: the window classes registered as the program starts (core::ForgetFormClasses)
     static std::map<std::string, FormClass> factories;
     return factories;
-}
-
-// Upper-cased names whose registered class is still the empty placeholder.
-std::set<std::string>& PlaceholderNames()
-{
-    // No reset: the names of the registered window classes (core::ForgetFormClasses)
-    static std::set<std::string> names;
-    return names;
 }
 
 // Created windows in creation order; a freed window drops out by itself.
@@ -120,27 +111,6 @@ private:
     FormLife life_;
 };
 
-class PlaceholderForm final : public QWidget {
-public:
-    explicit PlaceholderForm(const std::string& caption) : QWidget(nullptr, Qt::Window), caption_(caption)
-    {
-        setWindowTitle(platform::ToQString(caption));
-        resize(240, 160);
-    }
-    // Never shown empty: whatever asks to show it is told the window is not available.
-    void setVisible(bool visible) override
-    {
-        if (visible) {
-            ShowNotAvailable(caption_);
-            return;
-        }
-        QWidget::setVisible(false);
-    }
-
-private:
-    std::string caption_;
-};
-
 class IdleOwner final : public FormOwner {
 public:
     QWidget* MainWindow() override { return nullptr; }
@@ -155,13 +125,6 @@ const platform::HostWatch watchedFormOwner{"InstallFormOwner", installedOwner, &
 void RegisterFormClass(const std::string& name, FormFactory factory, FormLife life)
 {
     Factories()[UpperCaseText(name)] = FormClass{std::move(factory), life};
-    PlaceholderNames().erase(UpperCaseText(name));
-}
-
-void RegisterPlaceholderForm(const std::string& name, const std::string& caption)
-{
-    RegisterFormClass(name, [caption] { return static_cast<QWidget*>(new PlaceholderForm(caption)); });
-    PlaceholderNames().insert(UpperCaseText(name));
 }
 
 bool FormClassRegistered(const std::string& name) { return Factories().count(UpperCaseText(name)) != 0; }
@@ -169,8 +132,7 @@ bool FormClassRegistered(const std::string& name) { return Factories().count(Upp
 std::vector<std::string> BuiltFormNames()
 {
     std::vector<std::string> names;
-    for (const auto& [name, factory] : Factories())
-        if (PlaceholderNames().count(name) == 0) names.push_back(name);
+    for (const auto& [name, factory] : Factories()) names.push_back(name);
     return names;
 }
 
@@ -180,11 +142,6 @@ std::vector<std::string> FreedAtCloseFormNames()
     for (const auto& [name, form] : Factories())
         if (form.life == FormLife::FreedAtClose) names.push_back(name);
     return names;
-}
-
-bool FormBuilt(const std::string& name)
-{
-    return FormClassRegistered(name) && PlaceholderNames().count(UpperCaseText(name)) == 0;
 }
 
 QWidget* FindForm(const std::string& name)
@@ -227,7 +184,6 @@ QWidget* GetForm(const std::string& name)
 void ForgetFormClasses()
 {
     Factories().clear();
-    PlaceholderNames().clear();
 }
 
 void FreeAllForms()
@@ -245,7 +201,7 @@ void FreeAllForms()
 
 void OpenFormCommand(const std::string& form, bool modal, const std::string& caption)
 {
-    if (!FormBuilt(form)) {
+    if (!FormClassRegistered(form)) {
         ShowNotAvailable(caption);
         return;
     }

@@ -29,13 +29,9 @@ void RegisterFormClass(const std::string& name, FormLife life = FormLife::KeptAt
     RegisterFormClass(
         name, [] { return static_cast<QWidget*>(new Form); }, life);
 }
-// An empty window with the caption, standing in for a window a later subsystem builds.
-void RegisterPlaceholderForm(const std::string& name, const std::string& caption);
 bool FormClassRegistered(const std::string& name);
-// The upper-cased names of the classes registered with their real window.
+// The upper-cased names of the registered classes.
 std::vector<std::string> BuiltFormNames();
-// Registered with its real window, not the placeholder (which is never shown).
-bool FormBuilt(const std::string& name);
 // The upper-cased names of the classes registered as freed at close.
 std::vector<std::string> FreedAtCloseFormNames();
 

@@ -202,7 +202,7 @@ std::vector<std::string> MissingForms(const std::set<std::string>& names)
 {
     std::vector<std::string> missing;
     for (const std::string& name : names)
-        if (!core::FormBuilt(name)) missing.push_back("window " + name);
+        if (!core::FormClassRegistered(name)) missing.push_back("window " + name);
     return missing;
 }
 
@@ -442,7 +442,7 @@ TEST_F(WiringTest, EveryCommandWindowServiceAndHostIsJoined)
     EXPECT_TRUE(forms.empty()) << "windows opened by name but not built:\n" << Join(forms);
     // Every window as the program makes it, and the hooks of a settings read, hold their seams.
     for (const std::string& name : FormNamesInSources())
-        if (core::FormBuilt(name)) core::GetForm(name);
+        if (core::FormClassRegistered(name)) core::GetForm(name);
     const app::ConfigHooks config = app::ProgramConfigHooks(main);
     const std::vector<std::string> seams = MissingSeams();
     EXPECT_TRUE(seams.empty()) << "seams the start-up leaves empty:\n" << Join(seams);

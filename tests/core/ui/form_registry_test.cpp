@@ -7,12 +7,13 @@
 namespace {
 
 class TfmTrial : public QWidget {};
+class TfmTrackGraph : public QWidget {};
 
 }  // namespace
 
 TEST(FormRegistry, FindsCreatedWindowsByNameWithoutRegardToCase)
 {
-    core::RegisterPlaceholderForm("fmTrackGraph", "Track Graph");
+    core::RegisterFormClass<TfmTrackGraph>("fmTrackGraph");
     EXPECT_FALSE(core::FormExists("fmTrackGraph"));
     QWidget* form = core::GetForm("fmTrackGraph");
     ASSERT_NE(form, nullptr);
@@ -25,9 +26,8 @@ TEST(FormRegistry, FindsCreatedWindowsByNameWithoutRegardToCase)
     EXPECT_FALSE(core::FormExists("fmTrackGraph"));
 }
 
-TEST(FormRegistry, RealWindowReplacesPlaceholder)
+TEST(FormRegistry, CreatesTheRegisteredWindowOnly)
 {
-    core::RegisterPlaceholderForm("fmTrial", "Trial");
     core::RegisterFormClass<TfmTrial>("fmTrial");
     QWidget* form = core::CreateForm("fmTrial");
     EXPECT_NE(dynamic_cast<TfmTrial*>(form), nullptr);
