@@ -662,7 +662,7 @@ void TfmMainForm::RegisterCommands()
     reg("CancelNavigation2Click", [] { CancelNavigationCommand(); });
     // Find Map at the window's centre, beyond the map's edges, at the cursor and at the
     // moving-map position.
-    const auto findMaps = [this](const std::string& mode, double lat, double lon) {
+    const auto findMaps = [](const std::string& mode, double lat, double lon) {
         if (auto* window = core::GetForm<TfmGetMap1>("fmGetMap1")) window->ShowMapsForPosition(mode, lat, lon);
     };
     struct FindMapHandlers {

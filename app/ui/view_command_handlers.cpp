@@ -461,7 +461,7 @@ void RegisterDisplayCommands(mapview::MapPane& pane)
         legend->show();
     });
     if (QWidget* panel = form.findChild<QWidget*>("DatumPanel"))
-        panel->installEventFilter(new PressFilter(panel, [&pane] { core::RunCommand("bSetMapDatumClick"); }));
+        panel->installEventFilter(new PressFilter(panel, [] { core::RunCommand("bSetMapDatumClick"); }));
     core::RegisterCommand("bMapViewClick", [&form] {
         QAbstractButton* b = form.Button("bMapView");
         bool down = b && b->isChecked();
