@@ -34,6 +34,7 @@ namespace {
 struct PaintedProgram {
     std::string folder = FuzzScratchSubfolder("mappaint");
     std::string maps = folder + "/Maps";
+    std::string runtime = folder + "/runtime";
     AnsweringDialogs dialogs;
     core::ProgramApplication* application = nullptr;
     app::TfmMainForm* form = nullptr;
@@ -41,9 +42,14 @@ struct PaintedProgram {
     PaintedProgram()
     {
         // The user's folders and the settings in the scratch folder; the help's start pages
-        // off, as they would wait for a user.
-        for (const char* variable : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR"})
+        // off, as they would wait for a user. The runtime folder is private, as the program
+        // interface and Qt require of it (else Qt makes one of its own beside the scratch
+        // folder, which the replay does not remove).
+        for (const char* variable : {"XDG_DATA_HOME", "XDG_CONFIG_HOME"})
             qputenv(variable, QByteArray::fromStdString(folder));
+        std::filesystem::create_directories(runtime);
+        std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+        qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(runtime));
         qputenv("QT_QPA_PLATFORM", "offscreen");
         std::filesystem::create_directories(maps);
         WriteFuzzFile(maps + "/map.bmp", SmallBitmapBytes());
