@@ -51,7 +51,13 @@ std::int32_t ApiResultValue(const std::string& payload)
 
 std::string ApiPayloadText(const std::string& payload)
 {
-    return payload.ends_with('\0') ? payload.substr(0, payload.size() - 1) : payload;
+    std::string_view text = payload;
+    if (text.ends_with('\0')) text.remove_suffix(1);
+    if (text.ends_with("\r\n"))
+        text.remove_suffix(2);
+    else if (text.ends_with('\n') || text.ends_with('\r'))
+        text.remove_suffix(1);
+    return std::string(text);
 }
 
 void ApiFrameReader::Add(const char* data, std::size_t size)

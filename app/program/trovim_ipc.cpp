@@ -5,6 +5,9 @@
 //   trovim-ipc --clip-set TEXT   sets the program's clipboard
 //   trovim-ipc --clip-get        prints the program's clipboard
 //   trovim-ipc --listen SECONDS  becomes the client and prints "code<TAB>text" per notification
+// The program drops one line end (CR LF, LF or CR) that ends a command's or a clipboard's
+// whole text, and a zero byte after it, as a client counts a C string's (a line break
+// elsewhere stays: in a path it is part of the name).
 // Options: --stdin (the command text from standard input), --socket PATH, --bytes (texts
 // pass as bytes; otherwise each text field goes in Windows-1252, a letter it lacks refused,
 // and each path field - platform/api_commands.h names them - in the form the program reads
@@ -126,15 +129,20 @@ std::vector<std::string> TabFields(const std::string& text)
 int ProgramCode(long long code) { return static_cast<int>(code & 0xFFFF); }
 
 // Text from the user to the program, each field in the form the program reads back as the
-// same letters (platform::ApiTextFromLetters). False, with a message, for a field the program
-// would read as other letters or another name.
+// same letters (platform::ApiTextFromLetters). The program reads a text without the zero and
+// the line end that end it (platform::ApiPayloadText): the fields are judged as it reads
+// them, and what ended the text goes along for it to drop, so that it reads those fields
+// exactly. False, with a message, for a field the program would read as other letters or
+// another name.
 bool ToProgramText(const std::string& utf8, bool bytes, const std::function<bool(int field)>& isPath, std::string& out)
 {
     if (bytes) {
         out = utf8;
         return true;
     }
-    const std::optional<platform::ApiFieldRefusal> refusal = platform::ApiTextFromLetters(utf8, isPath, out);
+    const std::string read = platform::ApiPayloadText(utf8);
+    const std::optional<platform::ApiFieldRefusal> refusal = platform::ApiTextFromLetters(read, isPath, out);
+    out += utf8.substr(read.size());
     if (!refusal) return true;
     std::cerr << "trovim-ipc: field " << refusal->field;
     if (refusal->letter.empty())
@@ -256,12 +264,6 @@ int Run(const Options& o)
         std::string joined;
         if (o.fromStdin) {
             joined.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-            if (!o.bytes) {
-                if (joined.ends_with('\n')) joined.pop_back();
-                if (joined.ends_with('\r')) joined.pop_back();
-                // A C string's terminator, which the program would drop too.
-                joined = platform::ApiPayloadText(joined);
-            }
         } else {
             for (std::size_t i = 0; i < o.fields.size(); ++i) {
                 // A TAB would split the field in two and shift every field after it.

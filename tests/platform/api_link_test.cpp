@@ -100,8 +100,9 @@ TEST(ApiFrames, BadHeadersAreJudgedBeforeThePayload)
     }
 }
 
-// The one zero that ends a payload is a C client's terminator; any other zero stays.
-TEST(ApiFrames, PayloadTextDropsTheTerminatorAlone)
+// The one zero that ends a payload is a C client's terminator, and the one line end before
+// it a line-based client's; any other zero or line break stays.
+TEST(ApiFrames, PayloadTextDropsTheTerminatorAndTheFinalLineEndAlone)
 {
     const struct {
         std::string payload, text;
@@ -113,6 +114,22 @@ TEST(ApiFrames, PayloadTextDropsTheTerminatorAlone)
         {std::string("a\0\tb", 4), std::string("a\0\tb", 4)},
         {"", ""},
         {"plain", "plain"},
+        {"s2.map\r\n", "s2.map"},
+        {"s2.map\n", "s2.map"},
+        {"s2.map\r", "s2.map"},
+        {std::string("s2.map\r\n\0", 9), "s2.map"},
+        {"\r\n", ""},
+        {"\n", ""},
+        // One line end only: the one before it belongs to the last field.
+        {"a\r\n\r\n", "a\r\n"},
+        {"a\n\n", "a\n"},
+        {"a\r\r\n", "a\r"},
+        {"a\n\r", "a\n"},
+        {"a\r\r", "a\r"},
+        // A zero before the line end ends no C string: it stays.
+        {std::string("a\0\r\n", 4), std::string("a\0", 2)},
+        {"a\r\nb\tc\rd\ne", "a\r\nb\tc\rd\ne"},
+        {"create_mf\tM1\r\nMX\t45.28\r\n", "create_mf\tM1\r\nMX\t45.28"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(platform::ApiPayloadText(c.payload), c.text) << testing::PrintToString(c.payload);
