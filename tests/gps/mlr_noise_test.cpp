@@ -103,10 +103,13 @@ protected:
         wire->wireTime = true;  // the line's 4,800 baud pace the clock: Stop comes after 30 minutes of output
     }
     // The stores empty and nothing asked or shown yet, as before a download from the menu.
+    // The route table is emptied only after a route download: emptying its 25,755 points,
+    // empty already after a waypoint download, took a third of the time of every download.
     void ClearBeforeDownload()
     {
         data::ClearWaypoints(true);
-        data::ClearRoutes();
+        if (routesRead) data::ClearRoutes();
+        routesRead = false;
         dialogs.asked.clear();
         dialogs.messageAnswers.clear();
         hooks.status.clear();
@@ -117,6 +120,7 @@ protected:
     {
         const std::int64_t started = clock.ticks;
         giveUpAt = started + 30 * 60 * 1000;
+        routesRead = routes;
         if (routes) {
             dialogs.messageAnswers.push_back(platform::ModalResult::Ok);
             gps::MlrGetRoutes(-1);
@@ -159,6 +163,9 @@ protected:
         }
         return o;
     }
+
+private:
+    bool routesRead = true;  // a route download may have filled the route table (or the test began)
 };
 
 // A pass's waypoints sorted, a waypoint the list holds twice once: a download stores one
