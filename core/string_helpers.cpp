@@ -624,6 +624,13 @@ std::string Replaced(const std::string& text, unsigned char from, unsigned char 
 
 std::string EncodeLineBreaks(const std::string& text) { return Replaced(Replaced(text, 13, 213), 10, 210); }
 std::string DecodeLineBreaks(const std::string& text) { return Replaced(Replaced(text, 213, 13), 210, 10); }
+std::string OneLineText(std::string_view text)
+{
+    std::string result(text);
+    for (char& c : result)
+        if (c == '\r' || c == '\n') c = ' ';
+    return result;
+}
 std::string EncodeCommas(const std::string& text) { return Replaced(text, ',', 209); }
 std::string DecodeCommas(const std::string& text) { return Replaced(text, 209, ','); }
 

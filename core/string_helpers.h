@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <exception>
 #include <string>
+#include <string_view>
 
 namespace core {
 
@@ -118,6 +119,11 @@ bool SegmentIntersection(int& x, int& y, int x1, int y1, int x2, int y2, int x3,
 // ---- field encodings of the data files
 std::string EncodeLineBreaks(const std::string& text);  // CR -> 213, LF -> 210
 std::string DecodeLineBreaks(const std::string& text);
+// A one-line field of a line-based file (a name, a path, a description): every CR and LF
+// becomes a blank, so the field can never end its record early, and the text keeps its
+// length, so fixed columns stay where they are. A text without line breaks is unchanged.
+// Fields whose reader decodes line breaks (comments) keep them with EncodeLineBreaks instead.
+std::string OneLineText(std::string_view text);
 std::string EncodeCommas(const std::string& text);  // ',' -> 209
 std::string DecodeCommas(const std::string& text);
 // The comma code in a UTF-8 text: 209 (0xD1) followed by a continuation byte (0x80-0xBF)

@@ -2,6 +2,7 @@
 #include "data/atomic_file.h"
 
 #include "core/globals.h"
+#include "core/string_helpers.h"
 #include "platform/cp1252.h"
 #include "platform/system_reason.h"
 
@@ -224,7 +225,10 @@ void AtomicFileWriter::WriteAt(std::uint64_t offset, std::string_view bytes)
 
 void AtomicFileWriter::WriteLine(std::string_view text)
 {
-    Write(text);
+    if (text.find_first_of("\r\n") == std::string_view::npos)
+        Write(text);
+    else
+        Write(core::OneLineText(text));
     Write("\r\n");
 }
 

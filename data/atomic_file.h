@@ -38,7 +38,8 @@ public:
 
     // Buffered; throws FileWriteError on a failed write.
     void Write(std::string_view bytes);
-    // Writes the text followed by CR LF.
+    // Writes the text as one line followed by CR LF: a CR or LF inside it becomes a blank
+    // (core::OneLineText), so that no field can split the record.
     void WriteLine(std::string_view text);
     // Writes at a byte offset (a header completed at the end, rows placed out of order),
     // leaving Position() where it is; the file grows as needed.

@@ -109,6 +109,15 @@ std::string FormatRealField(double value, int width, int decimals)
     return text;
 }
 
+void AppendFileLine(std::string& out, std::string_view line)
+{
+    if (line.find_first_of("\r\n") == std::string_view::npos)
+        out += line;
+    else
+        out += core::OneLineText(line);
+    out += "\r\n";
+}
+
 std::string FormatScientificField(double value)
 {
     if (!std::isfinite(value)) return PadLeft(std::isnan(value) ? "Nan" : (value < 0 ? "-Inf" : "+Inf"), 23);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform { struct FileDialog; }
@@ -19,6 +20,9 @@ std::string FormatIntField(long long value, int width);
 std::string FormatRealField(double value, int width, int decimals);
 // FormatRealField appended to out, without a string of its own.
 void AppendRealField(std::string& out, double value, int width, int decimals);
+// Appends the line as one record of a line-based file and ends it with CR LF: a CR or LF
+// inside it becomes a blank (core::OneLineText), so that no field can split the record.
+void AppendFileLine(std::string& out, std::string_view line);
 // The 23-character scientific form: sign or blank, digit, point, 14 digits, "E", sign,
 // 4 exponent digits: " 1.00000000000000E+0001".
 std::string FormatScientificField(double value);

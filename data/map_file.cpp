@@ -653,7 +653,7 @@ void ConvertKeptObjectsToMapDatum()
 std::string FormatMapFile()
 {
     std::string out;
-    const auto add = [&out](const std::string& line) { out += line + "\r\n"; };
+    const auto add = [&out](const std::string& line) { AppendFileLine(out, line); };
     add(MapFileHeader);
     add(core::TheMapSession().MapName);
     add(NameText(core::TheMapSession().MapImageFileName));

@@ -329,7 +329,7 @@ bool WritePcx5WaypointFile()
         if (!IsUsedSlot(w)) continue;
         double lat = w.Lat, lon = w.Lon;
         geodesy::ConvertDatum(core::TheMapSession().SourceDatumIndex, core::TheMapSession().GpsDatumIndex, lat, lon);
-        out += FormatPcx5WaypointLine(w.Name, lat, lon, w.Date, w.Altitude, w.Description, w.Symbol) + "\r\n";
+        AppendFileLine(out, FormatPcx5WaypointLine(w.Name, lat, lon, w.Date, w.Altitude, w.Description, w.Symbol));
         written.push_back(n);
     }
     // The receiver's pace: 20 ms a waypoint, its number in the status bar. The lines are all

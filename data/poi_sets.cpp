@@ -51,9 +51,15 @@ std::string PoiAttr(TXBase& table, const char* field)
 std::string StbText(const std::string& icon, const std::string& name, const std::string& nic, const std::string& txt,
                     std::uint32_t colour)
 {
-    return "[main]\r\nicon=" + icon + "\r\nname=" + core::UpperCaseText(name) + "\r\nnexusicon=" + nic +
-           "\r\ndescription=" + txt + "\r\niconcolor=" + std::to_string(colour & 0xFF) + "," +
-           std::to_string((colour >> 8) & 0xFF) + "," + std::to_string((colour >> 16) & 0xFF) + "\r\n";
+    std::string out;
+    AppendFileLine(out, "[main]");
+    AppendFileLine(out, "icon=" + icon);
+    AppendFileLine(out, "name=" + core::UpperCaseText(name));
+    AppendFileLine(out, "nexusicon=" + nic);
+    AppendFileLine(out, "description=" + txt);
+    AppendFileLine(out, "iconcolor=" + std::to_string(colour & 0xFF) + "," + std::to_string((colour >> 8) & 0xFF) + "," +
+                            std::to_string((colour >> 16) & 0xFF));
+    return out;
 }
 
 }  // namespace

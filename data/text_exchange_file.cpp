@@ -444,8 +444,9 @@ bool WriteExport(const std::string& path, const std::string& bytes, const char* 
 std::string ExportHead(const TextUserGrid& grid, int datum)
 {
     const TextFileExchangeState& s = TextFileState();
-    std::string out = "Datum," + DatumNameOf(datum) + "\r\n";
-    if (s.TextFileFormat.find("(USER)") != std::string::npos) out += TextUserGridLine(grid) + "\r\n";
+    std::string out;
+    AppendFileLine(out, "Datum," + DatumNameOf(datum));
+    if (s.TextFileFormat.find("(USER)") != std::string::npos) AppendFileLine(out, TextUserGridLine(grid));
     return out;
 }
 
@@ -502,8 +503,8 @@ void ExportWaypointsToTextFile()
         if (!IsUsedSlot(w)) continue;
         double lat = w.Lat, lon = w.Lon;
         geodesy::ConvertDatum(core::TheMapSession().SourceDatumIndex, datum, lat, lon);
-        out += FormatTextWaypointLine(codes, w.Name, lat, lon, datum, grid, w.Date, w.Description, w.Symbol,
-                                      w.GarminDisplayFormat, w.Altitude) + "\r\n";
+        AppendFileLine(out, FormatTextWaypointLine(codes, w.Name, lat, lon, datum, grid, w.Date, w.Description,
+                                                   w.Symbol, w.GarminDisplayFormat, w.Altitude));
     }
     WriteExport(path, out, "Waypoints Saved");
 }
@@ -544,7 +545,7 @@ void ExportTracksToTextFile()
         } else {
             line += ", , , , ";
         }
-        out += line + "\r\n";
+        AppendFileLine(out, line);
         prevLat = lat, prevLon = lon, prevDate = p->Date, havePrevious = true;
     }
     WriteExport(path, out, "Track Points Saved");

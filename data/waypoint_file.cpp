@@ -163,7 +163,8 @@ WaypointFieldDefaults WaypointFieldDefaults::FromSettings()
 
 std::string WaypointFileHeader(const std::string& datumName, const std::string& symbolSet)
 {
-    return "Trovimapper Waypoint File Version 1.1\r\n" + datumName + "\r\nReserved 2\r\n" + symbolSet + "\r\n";
+    return "Trovimapper Waypoint File Version 1.1\r\n" + datumName + "\r\nReserved 2\r\n" +
+           core::OneLineText(symbolSet) + "\r\n";
 }
 
 std::string FormatWaypointLine(int number, const WayPoints& w, double lat, double lon, bool appendForm)

@@ -9,6 +9,7 @@
 
 #include "core/string_helpers.h"
 #include "data/atomic_file.h"
+#include "data/data_file_fields.h"
 #include "data/elevation_source.h"
 #include "data/object_tables.h"
 #include "data/point_sets.h"
@@ -101,7 +102,7 @@ std::string Write3DObjects(const std::function<bool(double lat, double lon, int&
                            const std::function<float(double lat, double lon)>& groundMetres, Map3DRange& range)
 {
     std::string out;
-    auto line = [&](const std::string& text) { out += text + "\r\n"; };
+    auto line = [&](const std::string& text) { data::AppendFileLine(out, text); };
     auto trackPoints = [&](const data::TTrackPointRec* p) {
         for (; p; p = p->Next)
             line("TP," + Pixel(pixelOf, p->Lat, p->Lon) + "," +
@@ -198,7 +199,7 @@ Map3DOutcome Write3DMapFile(const std::string& path, const Map3DInputs& in)
     const auto [lat2, lon2] = position(lastX, lastY);
 
     std::string text;
-    auto line = [&](const std::string& s) { text += s + "\r\n"; };
+    auto line = [&](const std::string& s) { data::AppendFileLine(text, s); };
     line("Trovimapper3D Data File");
     line("3D Map File Version,1.00, Trovimapper Version,3.95.2");
     line("Date," + in.DateText);

@@ -60,7 +60,7 @@ std::optional<std::string> WithImageLineChanged(std::string text, const std::str
         platform::PathFromFileText(text.substr(start, end - start), [&](const std::string& reading) {
             return !data::FindMapImageQuietly(path, platform::PathToFileText(change(reading))).empty();
         });
-    text.replace(start, end - start, platform::PathToFileText(change(image)));
+    text.replace(start, end - start, core::OneLineText(platform::PathToFileText(change(image))));
     return text;
 }
 

@@ -2,6 +2,7 @@
 #include "navigation/track_log.h"
 
 #include "core/log_append.h"
+#include "core/string_helpers.h"
 #include "data/track_dates.h"
 #include "data/track_file.h"
 
@@ -14,7 +15,7 @@ constexpr int kHeaderLines = 6;
 std::string TrackLogHeader(const std::string& trackName)
 {
     std::string header = data::TrackFileHeader20;
-    header += "\r\nWGS 84\r\nAltitude is in Feet\r\nReserved 3\r\n0,2,255," + trackName + ",1\r\n0\r\n";
+    header += "\r\nWGS 84\r\nAltitude is in Feet\r\nReserved 3\r\n0,2,255," + core::OneLineText(trackName) + ",1\r\n0\r\n";
     return header;
 }
 

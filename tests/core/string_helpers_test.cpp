@@ -225,6 +225,18 @@ TEST(Encodings, FieldEncodingsRoundTrip)
     EXPECT_EQ(core::DecodeCommas("x\xd1y"), "x,y");  // a 209 already present comes back as a comma
 }
 
+TEST(Encodings, OneLineTextBlanksEveryBreakCharacterAndKeepsTheLength)
+{
+    const struct {
+        std::string text, oneLine;
+    } cases[] = {
+        {"Wp\r\nC", "Wp  C"}, {"Wp\nC", "Wp C"},     {"Wp\rC", "Wp C"},     {"WpC\r\n", "WpC  "},
+        {"WpC\n", "WpC "},     {"WpC\r", "WpC "},     {"\n\rX", "  X"},     {"a,b\xd5\xd2", "a,b\xd5\xd2"},
+        {"", ""},              {std::string("n\0l", 3), std::string("n\0l", 3)},
+    };
+    for (const auto& c : cases) EXPECT_EQ(core::OneLineText(c.text), c.oneLine) << c.text;
+}
+
 TEST(Files, LineReaderAcceptsMixedLineEnds)
 {
     std::istringstream in(std::string("ab\rcd\nef\r\ngh\r\rij\r"));
