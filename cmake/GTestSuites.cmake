@@ -1,14 +1,25 @@
-# trovim_add_test_suites(target [ENVIRONMENT var=value...]): one ctest test per gtest
-# suite of the test program, named "<Suite>.*" and run as `<program> --gtest_filter=<Suite>.*`.
-# A process per single test would start the program (and, for window tests, Qt) once for
-# every test and set up each suite's shared data again for each of its tests; most of the
-# test time went there. The suites are listed when ctest starts, from the built program,
-# so added tests need no new configure.
+# trovim_add_test_suites(target [SUITES suite...] [BY_TEST suite[=seconds]...] [RUN name]
+# [LAUNCHER command...] [ENVIRONMENT var=value...] [PROPERTIES name value...]): one ctest test
+# per gtest suite of the test program (of SUITES only, where given), named "<Suite>.*" and run
+# as `<program> --gtest_filter=<Suite>.*`. A process per single test would start the program
+# (and, for window tests, Qt) once for every test and set up each suite's shared data again
+# for each of its tests; most of the test time went there. The suites are listed when ctest
+# starts, from the built program, so added tests need no new configure.
+# The suites of BY_TEST, long enough as one ctest test to come near ctest's limit on a busy
+# machine, run one ctest test per test, "<Suite>.<Test>"; with "=seconds" each of those has a
+# limit of its own (ctest's --timeout sets only the limit of tests without one) and starts
+# early. RUN names another run of the suites, "<run>.<Suite>.*", through LAUNCHER (a command
+# that runs the program given after it). A suite of SUITES or BY_TEST that the program does
+# not hold fails as "<Suite>.NOT_FOUND", so a renamed suite is not run whole again unseen.
 set(TROVIM_LIST_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/ListTestSuites.cmake)
 
 function(trovim_add_test_suites target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "ENVIRONMENT")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "RUN" "SUITES;BY_TEST;LAUNCHER;ENVIRONMENT;PROPERTIES")
   set(base "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites")
+  if(arg_RUN)
+    string(MAKE_C_IDENTIFIER "${arg_RUN}" run)
+    string(APPEND base "_${run}")
+  endif()
   file(GENERATE OUTPUT "${base}_include.cmake" CONTENT
 "set(program [==[$<TARGET_FILE:${target}>]==])
 set(tests_file [==[${base}_tests.cmake]==])
@@ -16,10 +27,17 @@ if(NOT EXISTS \"\${program}\")
   add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)
   return()
 endif()
-if(NOT EXISTS \"\${tests_file}\" OR NOT \"\${tests_file}\" IS_NEWER_THAN \"\${program}\")
+if(NOT EXISTS \"\${tests_file}\" OR NOT \"\${tests_file}\" IS_NEWER_THAN \"\${program}\"
+   OR NOT \"\${tests_file}\" IS_NEWER_THAN \"\${CMAKE_CURRENT_LIST_FILE}\"
+   OR NOT \"\${tests_file}\" IS_NEWER_THAN [==[${TROVIM_LIST_SUITES_SCRIPT}]==])
   set(PROGRAM \"\${program}\")
   set(TESTS_FILE \"\${tests_file}\")
+  set(SUITES [==[${arg_SUITES}]==])
+  set(BY_TEST [==[${arg_BY_TEST}]==])
+  set(RUN [==[${arg_RUN}]==])
+  set(LAUNCHER [==[${arg_LAUNCHER}]==])
   set(ENVIRONMENT [==[${arg_ENVIRONMENT}]==])
+  set(PROPERTIES [==[${arg_PROPERTIES}]==])
   include([==[${TROVIM_LIST_SUITES_SCRIPT}]==])
 endif()
 include(\"\${tests_file}\")
