@@ -70,7 +70,7 @@ TfmMapCrConfig::TfmMapCrConfig(QWidget* parent) : QDialog(parent, Qt::Tool)
     layout->addLayout(buttons);
     connect(bSave, &QPushButton::clicked, this, &TfmMapCrConfig::bSaveClick);
     connect(bCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(bHelp, &QPushButton::clicked, this, [] { core::ShowHelpTopic("h", "KivMC.html", "", true); });
+    connect(bHelp, &QPushButton::clicked, this, [] { core::ShowHelpTopic("h", "kivmc_configuration.html", "", true); });
     LoadSettings();
 }
 

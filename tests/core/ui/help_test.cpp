@@ -12,7 +12,10 @@
 #include <QRegularExpression>
 #include <QTimer>
 
+#include <filesystem>
 #include <functional>
+#include <map>
+#include <string>
 
 namespace {
 
@@ -110,17 +113,18 @@ TEST_F(HelpTest, StartPagesFollowTheirHelpKeysAndTheBoxSwitchesThemOff)
 TEST_F(HelpTest, EveryTopicHasAPageAndEveryLinkResolves)
 {
     const char* topics[] = {
-        "AreaCalc", "CFSfind", "ChangeMapImage", "Garmin_SymbolSet_Creator", "KivMC", "Maptech_Import", "QMBfind",
+        "AreaCalc", "CFSfind", "ChangeMapImage", "Garmin_SymbolSet_Creator", "Maptech_Import", "QMBfind",
         "bsbmaps", "calibrating_wp", "conduse", "config", "contents", "creating_maps", "datumshift", "demodata",
         "display_datum", "drgmaps", "e00_file_import", "ecw_import", "editpos", "event_list", "event_properties",
         "faq", "findmap", "getstart", "griddisplay", "history", "importing_esri_shape_files", "index_map", "kivmc",
-        "map_comment_list", "map_comment_properties", "map_feature_list", "map_feature_properties", "mftimport",
-        "moving_map_control", "multitrack", "name_search", "navigation", "nearest_waypoint", "nmea_simulator",
-        "point_list", "point_properties", "point_set_properties", "points", "printing_maps", "projectwp", "qvimport",
-        "range_rings", "rik_map_import", "rik_map_support", "route_editor", "route_properties",
-        "shape_file_options", "startup", "track_control", "track_filter", "track_list", "track_move_control",
-        "track_point_properties", "track_profile", "track_properties", "track_replay", "track_time",
-        "user_toolbar", "vazoradu", "waypoint_properties", "wpAttachments", "wpdist", "wplist"};
+        "kivmc_configuration", "map_comment_list", "map_comment_properties", "map_feature_list",
+        "map_feature_properties", "mftimport", "moving_map_control", "multitrack", "name_search", "navigation",
+        "nearest_waypoint", "nmea_simulator", "point_list", "point_properties", "point_set_properties", "points",
+        "printing_maps", "projectwp", "qvimport", "range_rings", "rik_map_import", "rik_map_support",
+        "route_editor", "route_properties", "shape_file_options", "startup", "track_control", "track_filter",
+        "track_list", "track_move_control", "track_point_properties", "track_profile", "track_properties",
+        "track_replay", "track_time", "user_toolbar", "vazoradu", "waypoint_properties", "wpAttachments", "wpdist",
+        "wplist"};
     const QDir dir(kHelpFolder);
     for (const char* topic : topics) EXPECT_TRUE(dir.exists(QString(topic) + ".html")) << topic;
 
@@ -147,6 +151,20 @@ TEST_F(HelpTest, EveryTopicHasAPageAndEveryLinkResolves)
     const QByteArray text = config.readAll();
     EXPECT_TRUE(text.contains("name=\"communication\""));
     EXPECT_TRUE(text.contains("name=\"gps\""));
+}
+
+// The help is copied to sticks and shares whose names ignore case: there two pages whose
+// names differ only by case would be one file.
+TEST(HelpFolder, NoTwoNamesDifferOnlyByCase)
+{
+    std::map<std::string, std::string> seen;  // folder and lower-case name -> the name
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(TROVIM_SOURCE_DIR "/resources/help")) {
+        const std::string name = entry.path().filename().string();
+        const std::string key =
+            entry.path().parent_path().string() + "/" + QString::fromStdString(name).toLower().toStdString();
+        const auto [it, added] = seen.emplace(key, name);
+        EXPECT_TRUE(added) << entry.path().parent_path().string() << ": " << it->second << " and " << name;
+    }
 }
 
 TEST_F(HelpTest, CompanionViewerIsStartedWithKindTopicAndAnchor)
