@@ -38,13 +38,14 @@ endforeach()
 
 set(content "")
 # One ctest test running the tests of the filter; a long test starts before the others
-# (COST), which then run beside it.
+# (COST, where PROPERTIES give none), which then run beside it.
 macro(add_entry name filter entry_limit)
   string(APPEND content "add_test([==[${name_prefix}${name}]==]${command} [==[--gtest_filter=${filter}]==])\n")
-  set(entry_properties "${properties}")
+  set(entry_properties "")
   if(NOT "${entry_limit}" STREQUAL "-")
     string(APPEND entry_properties " TIMEOUT ${entry_limit} COST 500")
   endif()
+  string(APPEND entry_properties "${properties}")
   if(entry_properties)
     string(APPEND content "set_tests_properties([==[${name_prefix}${name}]==] PROPERTIES${entry_properties})\n")
   endif()
