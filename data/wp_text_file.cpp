@@ -180,7 +180,7 @@ std::string FormatWpTextWaypoint(const WayPoints& w, double lat, double lon)
         if (c == ',') c = ' ';  // a comma would start another field
     const int symbol = w.Symbol >= 0 && w.Symbol <= 190 ? w.Symbol : 0;
     const char* display = w.GarminDisplayFormat == 1 ? "S" : w.GarminDisplayFormat == 2 ? "C" : "N";
-    return "WP,D," + core::TrimBlanks(w.Name) + " ," + Coordinate(lat) + "," + Coordinate(lon) + "," +
+    return "WP,D," + core::TrimBlanks(core::OneLineText(w.Name)) + " ," + Coordinate(lat) + "," + Coordinate(lon) + "," +
            DateTimeFields(w.Date) + "," + comment + "," + std::string(1, static_cast<char>(65 + symbol)) + "," + display;
 }
 

@@ -8,13 +8,18 @@
 #include "data/map_file.h"
 #include "data/object_stores.h"
 #include "data/object_tables.h"
+#include "data/pcx5_file.h"
 #include "data/point_file.h"
 #include "data/point_sets.h"
+#include "data/data_file_fields.h"
 #include "data/route_file.h"
 #include "data/shapefile_points.h"
 #include "data/track_file.h"
+#include "data/text_exchange_file.h"
 #include "data/track_store.h"
 #include "data/waypoint_file.h"
+#include "data/wp_text_file.h"
+#include "geodesy/datums.h"
 #include "platform/scripted_dialogs.h"
 #include "tests/support/lat_lon_map.h"
 #include "tests/support/map_open_recorder.h"
@@ -86,16 +91,17 @@ protected:
         ObjectStoreTest::TearDown();
     }
     // Fills the tables through fill (with the texts as given, then blanked), writes each
-    // time through write and gives the two files' bytes.
+    // time through write to "breaks" and "blanks" (with the ending) and gives the two
+    // files' bytes.
     std::pair<std::string, std::string> WrittenBothWays(
         const std::function<void(const std::function<std::string(const std::string&)>&)>& fill,
-        const std::function<void(const std::string& path)>& write)
+        const std::function<void(const std::string& path)>& write, const std::string& ending = "")
     {
         fill([](const std::string& t) { return t; });
-        write(TempPath("breaks"));
+        write(TempPath("breaks" + ending));
         fill(Blanked);
-        write(TempPath("blanks"));
-        return {ReadFile(TempPath("breaks")), ReadFile(TempPath("blanks"))};
+        write(TempPath("blanks" + ending));
+        return {ReadFile(TempPath("breaks" + ending)), ReadFile(TempPath("blanks" + ending))};
     }
 };
 
@@ -370,6 +376,101 @@ TEST_F(ForeignNamesWithBreaks, ShapefileNamesSaveAsOneRecordEach)
         EXPECT_EQ(p->Name, AsRead(inFile[i].first));
     }
     EXPECT_EQ(p, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The exchange formats a peer reads: the text export, the WP+ text file and PCX5, each
+// written from waypoints whose names and descriptions hold the breaks, then read back by
+// the program's own readers.
+class OneLineExchangeFields : public OneLineFields {
+protected:
+    void SetUp() override
+    {
+        OneLineFields::SetUp();
+        core::TheMapSession().SourceDatumIndex = core::TheMapSession().GpsDatumIndex = geodesy::Wgs84DatumIndex;
+        core::TheSettings().WaypointCapacity = 1000;
+        data::TextFileWindowHooks().ShowExportWp = [] {
+            data::TextFileState().TextFileDatumName = "WGS 84";
+            data::TextFileState().TextFileFormat = "(DM) Degr";
+            data::TextFileState().TextExportConfirmed = true;
+        };
+    }
+    void TearDown() override
+    {
+        data::TextFileWindowHooks() = {};
+        OneLineFields::TearDown();
+    }
+    static void Fill(const std::function<std::string(const std::string&)>& text)
+    {
+        for (int i = 0; i < kCaseCount; ++i) {
+            data::WayPoints& w = WaypointTable[std::size_t(i + 1)];
+            w.Lat = -33.5 - i * 0.01, w.Lon = 151.25, w.Date = 45000.5;
+            w.Name = text(Holding("W" + std::to_string(i), kCases[i]));
+            w.Description = text(Holding("Bridge", kCases[i]));
+        }
+    }
+};
+
+TEST_F(OneLineExchangeFields, TextExportWpTextAndPcx5)
+{
+    const std::string pcx5Header = data::Pcx5Header();
+    const struct {
+        const char* label;
+        std::function<void(const std::string&)> write;
+        std::size_t lines;
+    } writers[] = {
+        {"text export",
+         [this](const std::string& path) {
+             dialogs.AcceptFile(path);
+             data::ExportWaypointsToTextFile();
+         },
+         1 + kCaseCount},
+        {"WP+ text",
+         [this](const std::string& path) {
+             dialogs.fileAnswers.push_back({true, {path}, 1});
+             data::WriteWaypointTextFile(true);
+         },
+         1 + kCaseCount},
+        {"PCX5",
+         [this](const std::string& path) {
+             dialogs.AcceptFile(path);
+             ASSERT_TRUE(data::WritePcx5WaypointFile());
+         },
+         std::size_t(std::count(pcx5Header.begin(), pcx5Header.end(), '\n')) + 1 + kCaseCount},
+    };
+    std::vector<std::string> files;
+    for (const auto& w : writers) {
+        SCOPED_TRACE(w.label);
+        const auto [breaks, blanks] = WrittenBothWays(Fill, w.write, ".txt");
+        EXPECT_EQ(breaks, blanks);
+        ExpectLines(breaks, w.lines);
+        files.push_back(breaks);
+    }
+
+    const data::TextParse text = data::ParseTextFile(files[0], false, geodesy::Wgs84DatumIndex, 0.0);
+    ASSERT_EQ(text.Waypoints.size(), std::size_t(kCaseCount));
+    std::vector<std::string> wpLines;
+    data::SplitBoundedLines(files[1], wpLines);
+    ASSERT_EQ(wpLines.size(), std::size_t(1 + kCaseCount));
+    const data::Pcx5Parse pcx5 = data::ParsePcx5File(files[2], false, geodesy::Wgs84DatumIndex, 0.0);
+    ASSERT_EQ(pcx5.Waypoints.size(), std::size_t(kCaseCount));
+    for (int i = 0; i < kCaseCount; ++i) {
+        SCOPED_TRACE(kCases[i].label);
+        const std::string name = AsRead(Holding("W" + std::to_string(i), kCases[i]));
+        const std::string description = AsRead(Holding("Bridge", kCases[i]));
+        EXPECT_EQ(text.Waypoints[std::size_t(i)].Name, name);
+        EXPECT_EQ(text.Waypoints[std::size_t(i)].Description, description);
+        data::WpTextWaypoint wp;
+        ASSERT_TRUE(data::ParseWpTextWaypoint(wpLines[std::size_t(i + 1)], 0.0, wp));
+        EXPECT_EQ(core::TrimBlanks(wp.Name), name);
+        EXPECT_EQ(wp.Comment, description);
+        EXPECT_EQ(pcx5.Waypoints[std::size_t(i)].Name, name);
+        EXPECT_NEAR(pcx5.Waypoints[std::size_t(i)].Lat, -33.5 - i * 0.01, 1e-6);
+    }
+
 }
 
 }  // namespace
