@@ -3,7 +3,9 @@
 // part of that field, on every form of the command: as bytes, converted, from standard input
 // or as fields, and posted with the text on the clipboard. A line break anywhere else stays
 // in its field: inside a file name it is part of the name.
+#include "core/command_registry.h"
 #include "core/globals.h"
+#include "data/object_tables.h"
 #include "data/track_store.h"
 #include "gps/nmea_input.h"
 #include "navigation/moving_map.h"
@@ -13,9 +15,11 @@
 
 #include <QProcess>
 
+#include <cmath>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 // A namespace of its own: the unity batch joins this file with others that have helpers of
@@ -33,6 +37,53 @@ std::set<std::string> FilesIn(const std::string& folder)
 }
 
 QByteArray Bytes(const std::string& text) { return QByteArray(text.data(), qsizetype(text.size())); }
+
+// A text that a line-based file keeps on one line: its line breaks are blanks there.
+std::string OneLine(std::string text)
+{
+    for (char& c : text)
+        if (c == '\r' || c == '\n') c = ' ';
+    return text;
+}
+// The same text as a field of a record, whose reader trims the blanks around it.
+std::string OneLineField(const std::string& text)
+{
+    const std::string line = OneLine(text);
+    const auto first = line.find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : line.substr(first, line.find_last_not_of(' ') - first + 1);
+}
+
+long Rounded(double degrees) { return std::lround(degrees * 1e5); }
+
+// The texts of a map feature that the map file keeps, and its place.
+using Feature = std::tuple<int, std::string, std::string, std::string, std::string, int, std::string, long, long>;
+Feature FeatureOf(int slot, const data::MapFeatures& f)
+{
+    return {slot, f.Name, f.Comment, f.AttachedFile, f.SymbolFile, f.CreateWaypoint, f.WaypointName,
+            Rounded(f.Lat), Rounded(f.Lon)};
+}
+std::vector<Feature> Features()
+{
+    std::vector<Feature> used;
+    for (int n = 1; n <= data::MapFeatureSlots; ++n)
+        if (data::IsUsedSlot(data::MapFeatureTable[std::size_t(n)]))
+            used.push_back(FeatureOf(n, data::MapFeatureTable[std::size_t(n)]));
+    return used;
+}
+
+// The texts of a waypoint that the waypoint file keeps, and its place, in the table's order.
+using Waypoint = std::tuple<std::string, std::string, std::string, std::string, std::string, long, long>;
+std::vector<Waypoint> Waypoints()
+{
+    std::vector<Waypoint> used;
+    for (int n = 1; n <= data::WaypointSlots; ++n) {
+        const data::WayPoints& w = data::WaypointTable[std::size_t(n)];
+        if (data::IsUsedSlot(w))
+            used.emplace_back(w.Name, w.Description, w.AttachmentFile, w.ProximityFile, w.ProximitySymbolFile,
+                              Rounded(w.Lat), Rounded(w.Lon));
+    }
+    return used;
+}
 
 // How a script hands trovim-ipc a command's text.
 enum class Form { StdinBytes, Stdin, Fields, FieldsBytes, Posted };
@@ -200,6 +251,108 @@ TEST_F(LineEndsIpc, AnNmeaSentenceSentAsALineMovesTheFix)
         EXPECT_NEAR(gps::FixStateOf().Lon, -29.5, 1e-9);
     }
     navigation::StopMovingMap();
+}
+
+// Fields holding line breaks, in the middle of a text and at the end of its last field, as
+// 96 and 92 keep them and as the map file and the waypoint file give them back: each object
+// is one record of its file, the comments with their line breaks, every other text on its
+// one line.
+TEST_F(LineEndsIpc, FieldsHoldingLineBreaksComeBackFromTheirFilesRecordByRecord)
+{
+    fs::copy(Path("demo"), Path("copy"));
+    const std::string folder = Path("copy");
+    const struct {
+        std::string name, comment, attachment, symbol, flag, waypointName;  // fields 2, 5 to 9
+        std::string end;  // of the last field given, after which the text ends
+        int last;         // the last field sent
+    } features[] = {
+        {"M1\r\nMX", "", "", "", "", "", "", 4},
+        {"M2\nMX", "c\r\nd", "", "", "", "", "\r\n", 5},
+        {"M3\rMX", "", "a\r\nb.txt", "", "", "", "\n", 6},
+        // The symbol as a line-based client's last field, then the flag and the waypoint name
+        // after it, which a symbol keeping its line end would push to another line.
+        {"M4", "comm", "", "flag.bmp", "", "", "\r\n", 7},
+        {"M5", "", "att.txt\n", "flag.bmp", "TRUE", "W\r\nP", "\r\n", 9},
+        {"M6", "", "", "", "TRUE", "W6\r\n", "\r\n", 9},
+        {"M7", "one\rtwo\nthree\r\n", "", "", "", "", "\r", 5},
+    };
+    std::vector<Feature> kept = Features(), read = kept;
+    for (std::size_t i = 0; i < std::size(features); ++i) {
+        const auto& f = features[i];
+        const std::string fields[] = {"create_mf", f.name, "45.2" + std::to_string(i), "-29.3", f.comment,
+                                      f.attachment, f.symbol, f.flag, f.waypointName};
+        std::string text;
+        for (int n = 1; n <= f.last; ++n) text += (n > 1 ? "\t" : "") + fields[n - 1];
+        const testsupport::IpcRun run = Send(Form::StdinBytes, 96, {text}, f.end);
+        ASSERT_EQ(run.exit, 0) << run.err;
+        const int slot = std::stoi(run.out);
+        const bool flag = f.flag == "TRUE";
+        const std::string waypointName = f.waypointName.empty() ? "MF 1" : f.waypointName;
+        kept.emplace_back(slot, f.name, f.comment, f.attachment, f.symbol, flag, waypointName, Rounded(45.2 + i * 0.01),
+                          Rounded(-29.3));
+        // The attachment is a line of its own; the comment is written in its encoded form.
+        read.emplace_back(slot, OneLineField(f.name), f.comment, OneLine(f.attachment), OneLineField(f.symbol), flag,
+                          OneLineField(waypointName), Rounded(45.2 + i * 0.01), Rounded(-29.3));
+    }
+    EXPECT_EQ(Features(), kept);
+
+    // Saved by 102, then read back by 101 after another map.
+    const std::string map = folder + "/s.map";
+    ASSERT_EQ(Send(Form::Fields, 102, {map}, "").exit, 0);
+    ASSERT_EQ(Send(Form::Fields, 101, {folder + "/demo.map"}, "").exit, 0);
+    ASSERT_EQ(Send(Form::Fields, 101, {map}, "").exit, 0);
+    EXPECT_EQ(Features(), read);
+    // Saved again as it was read, the file is the same.
+    const std::string again = folder + "/again.map";
+    ASSERT_EQ(Send(Form::Fields, 102, {again}, "").exit, 0);
+    ASSERT_EQ(Send(Form::Fields, 101, {again}, "").exit, 0);
+    EXPECT_EQ(Features(), read);
+    EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{});
+
+    // Waypoints through 92; the first as in the report, a name ending in a line break
+    // inside the text.
+    const struct {
+        std::string name, description, attachment, proximityFile, proximitySymbol;  // fields 2, 14, 21 to 23
+        std::string end;
+    } waypoints[] = {
+        {"WpC\r\n", "", "", "", "", ""},
+        {"Wp\nD", "d\r\ne", "", "", "", "\r\n"},
+        {"WpE", "", "a\rb.txt", "", "p.bmp", "\r\n"},
+        {"WpF", "desc\n", "", "prox\r\n.wav", "", "\n"},
+    };
+    std::vector<Waypoint> keptWaypoints = Waypoints(), readWaypoints = keptWaypoints;
+    for (std::size_t i = 0; i < std::size(waypoints); ++i) {
+        const auto& w = waypoints[i];
+        std::vector<std::string> fields(23);
+        fields[0] = "create_wp";
+        fields[1] = w.name;
+        fields[3] = "45.3" + std::to_string(i);
+        fields[4] = "-29.4";
+        fields[13] = w.description;
+        fields[20] = w.attachment;
+        fields[21] = w.proximityFile;
+        fields[22] = w.proximitySymbol;
+        std::string text;
+        for (std::size_t n = 0; n < fields.size(); ++n) text += (n ? "\t" : "") + fields[n];
+        const testsupport::IpcRun run = Send(Form::StdinBytes, 92, {text}, w.end);
+        ASSERT_EQ(run.exit, 0) << run.err;
+        const long lat = Rounded(45.3 + i * 0.01), lon = Rounded(-29.4);
+        keptWaypoints.emplace_back(w.name, w.description, w.attachment, w.proximityFile, w.proximitySymbol, lat, lon);
+        readWaypoints.emplace_back(OneLineField(w.name), OneLineField(w.description), OneLineField(w.attachment),
+                                   OneLineField(w.proximityFile), OneLineField(w.proximitySymbol), lat, lon);
+    }
+    EXPECT_EQ(Waypoints(), keptWaypoints);
+
+    // Saved from the menu, then read back by 110.
+    const std::string file = folder + "/w.wpt";
+    dialogs.AcceptFile(file);
+    ASSERT_TRUE(core::RunCommand("SaveWayPoints1Click"));
+    ASSERT_EQ(core::TheMapSession().WaypointFileName, file);
+    dialogs.asked.clear();  // the save dialog
+    ASSERT_EQ(Send(Form::Fields, 110, {folder + "/demo.wpt"}, "").exit, 0);
+    ASSERT_EQ(Send(Form::Fields, 110, {file}, "").exit, 0);
+    EXPECT_EQ(Waypoints(), readWaypoints);
+    EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{});
 }
 
 }  // namespace
