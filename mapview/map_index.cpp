@@ -49,6 +49,11 @@ constexpr std::size_t MaxLineLength = 4096;
 constexpr std::size_t MaxIndexLineLength = 4 * PATH_MAX;
 // An index file's name leaves room for the ".<name>.XXXXXX" temporary it is written through.
 constexpr std::size_t MaxIndexFileName = NAME_MAX - 8;
+// What the path of that temporary holds beyond the index file's name in "System Files":
+// "/.", "." and six letters.
+constexpr std::size_t IndexTemporaryPathExtra = 9;
+// The letters (beyond controls and separators) that FAT refuses in a file name.
+constexpr const char* RefusedByFat = "\"*:<>?|";
 
 std::string Upper(const std::string& text) { return core::UpperCaseText(text); }
 
@@ -127,18 +132,11 @@ std::string JoinLines(const std::vector<std::string>& lines)
     return out;
 }
 
-// Kept for the message at the end of the scan; the first failure says the most.
-void NoteIndexWriteError(const std::string& what)
-{
-    std::string& error = MapIndex().IndexWriteError;
-    if (error.empty()) error = what;
-}
-
 // The folder index is synced before its rename, so that a crash leaves the old one or the
 // new one whole; the rename need not be durable, as either names index files that are
-// checked before use. One that cannot be written stays as it was (or missing: the searches
-// then tell the user there is no index), and the next scan tries again.
-void WriteFolderIndex(const std::string& path, const std::vector<std::string>& lines)
+// checked before use. One that cannot be written stays as it was (or missing), and the
+// next scan tries again; the reason is returned.
+std::optional<std::string> WriteFolderIndex(const std::string& path, const std::vector<std::string>& lines)
 {
     try {
         data::AtomicFileWriter writer(path);
@@ -146,8 +144,9 @@ void WriteFolderIndex(const std::string& path, const std::vector<std::string>& l
         writer.Write(JoinLines(lines));
         writer.Commit();
     } catch (const data::FileWriteError& e) {
-        NoteIndexWriteError(e.what());
+        return e.what();
     }
+    return std::nullopt;
 }
 
 // A folder's index file is a cache, renamed into place without a sync: a file that a crash
@@ -470,6 +469,7 @@ struct FolderIndexLines {
     FolderIndex lines;
     std::map<std::string, std::string> files;
     std::set<std::string> named;
+    std::multiset<std::string> namedFolded;  // the same in upper case
 
     // A foreign line is freed, and so is a second line of a folder or of an index file: the
     // folder gets an index file of its own, which no other folder's index overwrites.
@@ -483,26 +483,44 @@ struct FolderIndexLines {
                 line = "*";
                 continue;
             }
-            named.insert(own->file);
+            Name(own->file);
         }
     }
 
-    // "<last name>.ndx1", or with "_1", "_2"... when that file exists or a line names it. A
-    // control character or separator in the last name becomes a blank, so that the name
-    // reads back as our own; a long last name is cut so that the name fits the file system.
+    // "<last name>.ndx1", or with "_1", "_2"... when that file exists or a line names it in
+    // any case (the settings may lie on a file system that ignores case). The name is one that
+    // every file system takes, wherever the settings lie: a control character, a separator or
+    // a letter FAT refuses becomes a blank (so that the name also reads back as our own), a
+    // name not in UTF-8 is read in the code page, and a long last name is cut so that the
+    // name and the path of the temporary it is written through fit the system's limits.
     std::string NewIndexFileName(const std::string& folder) const
     {
-        const std::string base = core::BlankFileNameBreaks(fs::path(folder).filename().string());
+        std::string base = core::BlankFileNameBreaks(fs::path(folder).filename().string());
+        for (char& c : base)
+            if (std::string_view(RefusedByFat).find(c) != std::string_view::npos) c = ' ';
+        if (!platform::IsUtf8(base)) base = platform::Cp1252ToUtf8(base);
+        const std::size_t used = systemFiles.size() + IndexTemporaryPathExtra;
+        const std::size_t room = used < PATH_MAX - 1 ? std::min(MaxIndexFileName, PATH_MAX - 1 - used) : 0;
         const auto taken = [this](const std::string& name) {
             struct stat st {};
-            return named.contains(name) ||
+            return namedFolded.contains(Upper(name)) ||
                    ::fstatat(systemFilesFolder.fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
         };
         for (int n = 0;; ++n) {
             const std::string ending = (n == 0 ? std::string() : "_" + std::to_string(n)) + ".ndx1";
-            const std::string name = CutAtLetter(base, MaxIndexFileName - ending.size()) + ending;
+            const std::string name = CutAtLetter(base, room > ending.size() ? room - ending.size() : 0) + ending;
             if (!taken(name)) return name;
         }
+    }
+    void Name(const std::string& file)
+    {
+        named.insert(file);
+        namedFolded.insert(Upper(file));
+    }
+    void Unname(const std::string& file)
+    {
+        named.erase(file);
+        if (const auto folded = namedFolded.find(Upper(file)); folded != namedFolded.end()) namedFolded.erase(folded);
     }
 
     // Frees the line of the folder: its index file is deleted and the line becomes "*".
@@ -515,7 +533,7 @@ struct FolderIndexLines {
             const std::optional<IndexLine> own = ParseIndexLine(systemFiles, line);
             if (own && own->folder == folder && own->file == freed->second) line = "*";
         }
-        named.erase(freed->second);
+        Unname(freed->second);
         files.erase(freed);
     }
 
@@ -537,16 +555,18 @@ struct FolderIndexLines {
     }
 };
 
-void IndexMapFolder(const FolderBlock& block, FolderIndexLines& index, DatumNames& datums)
+// None, or why the folder's index file could not be written: it then stays out of date and
+// is tried again by the next scan.
+std::optional<std::string> IndexMapFolder(const FolderBlock& block, FolderIndexLines& index, DatumNames& datums)
 {
     std::string& indexName = index.files[block.folder];
     if (indexName.empty()) {
         indexName = index.NewIndexFileName(block.folder);
         index.lines.push_back(IndexLineText(index.systemFiles, {block.folder, indexName}));
-        index.named.insert(indexName);
+        index.Name(indexName);
     }
     const std::string indexFile = index.systemFiles + "/" + indexName;
-    if (IndexIsCurrent(indexFile, block)) return;
+    if (IndexIsCurrent(indexFile, block)) return std::nullopt;
     data::StoreStatus().SetStatusText(0, core::ResourceString("Indexing Maps") + " - " +
                                              platform::PathInMessage(fs::path(block.folder).filename().string()));
     data::StoreStatus().ProcessMessages();
@@ -560,13 +580,13 @@ void IndexMapFolder(const FolderBlock& block, FolderIndexLines& index, DatumName
         if (dir.fd >= 0 && block.sizes[i] && data::ReadStatedFileAt(dir.fd, block.names[i], *block.sizes[i], bytes))
             IndexMapFile(block.folder + "/" + block.names[i], bytes, datums, out);
     AppendLine(out, IndexEnd);
-    // An index that cannot be written stays out of date and is tried again by the next scan.
     // The write renames a new file over the name: a link in its place is replaced, not followed.
     try {
         WriteIndexFile(indexFile, out);
     } catch (const data::FileWriteError& e) {
-        NoteIndexWriteError(e.what());
+        return e.what();
     }
+    return std::nullopt;
 }
 
 // Clears a flag however the scope ends.
@@ -591,9 +611,10 @@ struct IndexRecord {
 
 class IndexFileReader {
 public:
-    IndexFileReader(const MapSearchQuery& q, double wgsLat, double wgsLon, std::string prefix,
-                    std::vector<std::string>& listed)
-        : q_(q), wgsLat_(wgsLat), wgsLon_(wgsLon), prefix_(std::move(prefix)), listed_(listed)
+    // loadedMap: the query's as the index holds it (SearchedFolder).
+    IndexFileReader(const MapSearchQuery& q, const std::string& loadedMap, double wgsLat, double wgsLon,
+                    std::string prefix, std::vector<std::string>& listed)
+        : q_(q), loadedMap_(loadedMap), wgsLat_(wgsLat), wgsLon_(wgsLon), prefix_(std::move(prefix)), listed_(listed)
     {}
 
     // A file without its end line was cut short: it answers nothing until the next scan
@@ -633,7 +654,7 @@ private:
                 return;
             }
             rec_.path = *path;
-            if (q_.mode == MapSearchMode::BestMap && rec_.path == q_.loadedMap) SkipToEnd();
+            if (q_.mode == MapSearchMode::BestMap && rec_.path == loadedMap_) SkipToEnd();
         } else if (key == "*NAME*") {
             Next(rec_.name);
         } else if (key == "*IMAGE*") {
@@ -730,6 +751,7 @@ private:
     }
 
     const MapSearchQuery& q_;
+    const std::string& loadedMap_;
     double wgsLat_, wgsLon_;
     std::string prefix_;
     std::vector<std::string>& listed_;
@@ -757,21 +779,45 @@ std::string MapFolderIndexFile(const std::string& programFolder)
 
 namespace {
 
-// At each request of the user; for the program's own searches once for each new failure, so
-// that a scan that meets the same one again says nothing.
-void ReportIndexWriteError(IndexRequest request)
+// At each request of the user; for the program's own searches once for each reason, so that
+// a scan or search that meets the same one again says nothing.
+IndexUpdate ReportIndexWriteError(IndexRequest request, const std::string& error)
 {
-    MapIndexState& state = MapIndex();
-    if (state.IndexWriteError.empty()) return;
-    if (request == IndexRequest::Program && state.IndexWriteError == state.ReportedIndexWriteError) return;
-    state.ReportedIndexWriteError = state.IndexWriteError;
-    platform::ShowMessage(core::ResourceString("The Map Search Index could not be saved") + "\n\n" +
-                          state.IndexWriteError);
+    if (request == IndexRequest::Quiet) return IndexUpdate::Unsaved;
+    const bool known = !MapIndex().ReportedIndexWriteErrors.insert(error).second;
+    if (request == IndexRequest::User || !known)
+        platform::ShowMessage(core::ResourceString("The Map Search Index could not be saved") + "\n\n" + error);
+    return IndexUpdate::Unsaved;
+}
+
+bool InTree(const ScannedTree& tree, const std::string& folder)
+{
+    return folder == tree.folder || (tree.subFolders && IsBelow(tree.folder, folder));
+}
+
+// Whether a scan of the pause read the tree.
+bool Scanned(const ScannedTree& tree)
+{
+    return std::any_of(MapIndex().ScannedTrees.begin(), MapIndex().ScannedTrees.end(), [&tree](const ScannedTree& t) {
+        return InTree(t, tree.folder) && (t.subFolders || !tree.subFolders);
+    });
+}
+
+// Ready, or Unsaved (said) when the index of a folder of the tree could not be saved.
+IndexUpdate TreeOutcome(const ScannedTree& tree, IndexRequest request)
+{
+    for (const auto& [folder, error] : MapIndex().UnsavedFolders)
+        if (InTree(tree, folder)) return ReportIndexWriteError(request, error);
+    return IndexUpdate::Ready;
 }
 
 }  // namespace
 
-void MarkMapIndexOutOfDate() { MapIndex().LastIndexUpdateTime.reset(); }
+void MarkMapIndexOutOfDate()
+{
+    MapIndex().LastIndexUpdateTime.reset();
+    MapIndex().ScannedTrees.clear();
+}
 
 void PruneMapFolderIndex(const std::string& programFolder)
 {
@@ -789,6 +835,7 @@ void PruneMapFolderIndex(const std::string& programFolder)
         else
             RemoveOwnIndexFile(systemFilesFolder, own->file);
     }
+    // One that cannot be written keeps its lines; the first scan meets the reason and says it.
     WriteFolderIndex(path, kept);
 }
 
@@ -798,15 +845,16 @@ std::string SearchedFolder(const std::string& folder)
     if (given.empty()) return given;
     std::error_code ec;
     const fs::path full = fs::absolute(given, ec);
-    return ec ? given : WithoutTrailingSlash(full.lexically_normal().string());
+    return ec ? given : platform::StoredPath(WithoutTrailingSlash(full.lexically_normal().string()));
 }
 
 bool MapIndexInUse() { return MapIndex().ScanRunning || MapIndex().SearchRunning; }
 
 void ShowMapSearchRunning()
 {
-    platform::ShowMessage(core::ResourceString("A map search is running already: this one was not made. Try again "
-                                               "when it has ended."));
+    platform::ShowMessage(
+        core::ResourceString("A map search is running already: this one was not made. Try again "
+                             "when it has ended."));
 }
 
 IndexUpdate UpdateMapSearchIndex(const std::string& programFolder, const std::string& root, bool subFolders,
@@ -818,60 +866,80 @@ IndexUpdate UpdateMapSearchIndex(const std::string& programFolder, const std::st
     if (MapIndexInUse()) return IndexUpdate::Busy;
     FlagGuard running(state.ScanRunning);
     const std::string indexPath = MapFolderIndexFile(programFolder);
-    const std::int64_t now = platform::GetClock().TickCount();
-    if (core::FileExists(indexPath) && state.LastIndexUpdateTime &&
-        std::llabs(now - *state.LastIndexUpdateTime) < ScanPauseMs) {
-        // No scan within the minute: the index is as the last scan left it.
-        ReportIndexWriteError(request);
-        return IndexUpdate::Ready;
-    }
+    const ScannedTree tree{SearchedFolder(root), subFolders};
+    // Without a folder index (none yet, or deleted by Re-index Map Files) no tree is indexed.
+    const bool paused = state.LastIndexUpdateTime && core::FileExists(indexPath) &&
+                        std::llabs(platform::GetClock().TickCount() - *state.LastIndexUpdateTime) < ScanPauseMs;
+    // No scan within the minute of a tree read: its index is as the last scan left it. A tree
+    // no scan of the pause read may have no index yet.
+    if (paused && Scanned(tree)) return TreeOutcome(tree, request);
     data::StoreStatus().SetStatusText(0, core::ResourceString("Scanning Maps"));
-    state.IndexWriteError.clear();
-    const std::string folder = SearchedFolder(root);
-    state.ScanRoot = folder + "/";
+    state.ScanRoot = tree.folder + "/";
     state.ScanSubFolders = subFolders;
     std::error_code ec;
     fs::create_directories(SystemFilesFolder(programFolder), ec);
     RemoveStaleIndexFiles(programFolder);
 
     FolderIndex loaded;
-    if (!LoadFolderIndex(indexPath, loaded)) {
-        state.IndexWriteError = core::ResourceString("Cannot open file %1", {platform::PathInMessage(indexPath)});
-        ReportIndexWriteError(request);
-        return IndexUpdate::Ready;
-    }
+    if (!LoadFolderIndex(indexPath, loaded))
+        return ReportIndexWriteError(request,
+                                     core::ResourceString("Cannot open file %1", {platform::PathInMessage(indexPath)}));
     std::vector<FolderBlock> blocks;
     std::vector<std::string> unread;
-    if (!ScanMapFolders(folder, subFolders, blocks, unread)) {
+    if (!ScanMapFolders(tree.folder, subFolders, blocks, unread)) {
         // The folders not reached would read as holding no maps: the index stays as it was.
-        platform::ShowMessage(core::ResourceString("The map search was stopped while the map folders were read: "
-                                                   "the Map Search Index was not brought up to date and no map "
-                                                   "was searched for."));
+        platform::ShowMessage(
+            core::ResourceString("The map search was stopped while the map folders were read: "
+                                 "the Map Search Index was not brought up to date and no map "
+                                 "was searched for."));
         return IndexUpdate::Stopped;
     }
     FolderIndexLines index(programFolder, loaded);
     std::set<std::string> walked;
     for (const FolderBlock& block : blocks) walked.insert(block.folder);
-    if (subFolders) index.FreeUnwalked(folder, walked, unread);
+    if (subFolders) index.FreeUnwalked(tree.folder, walked, unread);
     DatumNames datums;
+    std::map<std::string, std::string> unsaved;
     bool whole = true;
     for (const FolderBlock& block : blocks) {
         if (state.StopRequested || platform::NobodyAnswers()) {
             whole = false;
             break;
         }
-        if (block.checksum)
-            IndexMapFolder(block, index, datums);
-        else
+        if (!block.checksum)
             index.Free(block.folder);
+        else if (const std::optional<std::string> error = IndexMapFolder(block, index, datums))
+            unsaved.emplace(block.folder, *error);
     }
     std::sort(index.lines.begin(), index.lines.end(), FolderIndexLess);
-    if (index.lines != loaded || !core::FileExists(indexPath)) WriteFolderIndex(indexPath, index.lines);
+    if (index.lines != loaded || !core::FileExists(indexPath)) {
+        if (const std::optional<std::string> error = WriteFolderIndex(indexPath, index.lines)) {
+            // A folder whose line the saved folder index lacks has no index a search could find.
+            const std::set<std::string> saved(loaded.begin(), loaded.end());
+            for (const FolderBlock& block : blocks)
+                if (const auto file = index.files.find(block.folder);
+                    block.checksum && file != index.files.end() &&
+                    !saved.contains(IndexLineText(index.systemFiles, {block.folder, file->second})))
+                    unsaved.emplace(block.folder, *error);
+        }
+    }
     // Each folder indexed is whole; a stopped scan leaves the rest to the next, not to the pause.
-    if (whole) state.LastIndexUpdateTime = platform::GetClock().TickCount();
+    if (whole) {
+        std::erase_if(state.UnsavedFolders, [&tree](const auto& folder) { return InTree(tree, folder.first); });
+        if (!paused) {
+            state.LastIndexUpdateTime = platform::GetClock().TickCount();
+            state.ScannedTrees.clear();
+        }
+        state.ScannedTrees.push_back(tree);
+    }
+    for (auto& [folder, error] : unsaved) state.UnsavedFolders[folder] = std::move(error);
+    // A reason that no folder holds any more is said again when it comes back.
+    std::erase_if(state.ReportedIndexWriteErrors, [&state](const std::string& error) {
+        return std::none_of(state.UnsavedFolders.begin(), state.UnsavedFolders.end(),
+                            [&error](const auto& folder) { return folder.second == error; });
+    });
     data::StoreStatus().ProcessMessages();
-    ReportIndexWriteError(request);
-    return IndexUpdate::Ready;
+    return TreeOutcome(tree, request);
 }
 
 std::optional<std::vector<std::string>> SearchMapIndex(const std::string& programFolder, const MapSearchQuery& query)
@@ -887,6 +955,8 @@ std::optional<std::vector<std::string>> SearchMapIndex(const std::string& progra
     geodesy::ConvertDatumWithShift(query.datum, geodesy::Wgs84DatumIndex, lat, shiftLat, shiftLon, 0, 0, lon);
 
     const std::string folder = SearchedFolder(query.folder);
+    // The loaded map opened under another spelling of its name is still the loaded map.
+    const std::string loadedMap = query.mode == MapSearchMode::BestMap ? SearchedFolder(query.loadedMap) : "";
     std::vector<std::string> lines;
     if (!ReadIndexLines(MapFolderIndexFile(programFolder), lines)) {
         platform::ShowMessage(core::ResourceString("No Map Search Index Files"));
@@ -904,7 +974,7 @@ std::optional<std::vector<std::string>> SearchMapIndex(const std::string& progra
             const std::string rest = own->folder.substr(folder.size());
             prefix = rest.starts_with('/') ? ".." + rest : "../" + rest;
         }
-        IndexFileReader(query, lat, lon, prefix, listed).Read(systemFiles + "/" + own->file);
+        IndexFileReader(query, loadedMap, lat, lon, prefix, listed).Read(systemFiles + "/" + own->file);
     }
     return listed;
 }

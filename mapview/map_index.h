@@ -8,7 +8,9 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,14 +18,24 @@
 #include "core/unknown_values.h"
 
 namespace mapview {
-inline constexpr double NoBestMapScale = 999999.0;     // BestMapScale before anything is found
+inline constexpr double NoBestMapScale = 999999.0;      // BestMapScale before anything is found
 inline constexpr double UnusableMapScale = 99999999.0;  // a map that must not be chosen
 inline constexpr int MaxOutlinePoints = 100;
 inline constexpr std::size_t MaxIndexOutlines = 10000;
 
+// A folder tree a scan has read: the folder, with or without its sub-folders.
+struct ScannedTree {
+    std::string folder;
+    bool subFolders = false;
+};
+
 struct MapIndexState {
-    // Tick count of the last scan; none: the next scan runs at once (start, a written map).
+    // Tick count of the first scan of the pause; none: the next scan runs at once (start, a
+    // written map).
     std::optional<std::int64_t> LastIndexUpdateTime{};
+    // The trees scanned since then: within the pause another tree is scanned at once, as
+    // nothing of it may be indexed yet.
+    std::vector<ScannedTree> ScannedTrees{};
     bool ScanRunning = false;
     bool SearchRunning = false;
     // Set by the Find Map window's "Stop Scanning"; read between folders and index files.
@@ -32,11 +44,12 @@ struct MapIndexState {
     bool ScanSubFolders = false;
     std::string BestMapFile{};
     double BestMapScale = NoBestMapScale;
-    // The first index write that failed in the last scan, and the last one the user was told
-    // of: the program's own searches report a folder that cannot be written once, not at
-    // every scan; a search the user asked for reports it each time.
-    std::string IndexWriteError{};
-    std::string ReportedIndexWriteError{};
+    // The folders whose index the last scan of them could not save, with the reason: a search
+    // over them would answer from an index that is missing or out of date, so it is not made
+    // until a scan saves them. The program's own requests report each reason once, not at
+    // every scan; a request of the user reports it each time.
+    std::map<std::string, std::string> UnsavedFolders{};
+    std::set<std::string> ReportedIndexWriteErrors{};
 };
 MapIndexState& MapIndex();
 void ResetMapIndexState();
@@ -52,13 +65,16 @@ void MarkMapIndexOutOfDate();
 void PruneMapFolderIndex(const std::string& programFolder);
 
 // Who wants the index brought up to date: the user (Find Map, the index map, Reindex Map
-// Files), who is told of an index that could not be written at every request, or the
-// program's own searches (the moving map's map change, the program interface), which tell
-// of each new failure once.
-enum class IndexRequest { User, Program };
+// Files), who is told of an index that could not be written at every request, the
+// program's own searches for a client (the program interface), which tell of each reason
+// once, or the moving map's and the replay's map change, which tell nothing and search again
+// at a later position.
+enum class IndexRequest { User, Program, Quiet };
 
-// A folder to scan or search as the index holds it: the full path without a trailing "/",
-// its letters as given. Empty stays empty: no folder, which holds no maps.
+// A folder to scan or search, or a map file, as the index holds it: the full path without a
+// trailing "/", each name as the file system stores it (platform::StoredPath), so that a
+// folder or map reached under another spelling on a file system that ignores case is one.
+// Empty stays empty: no folder, which holds no maps.
 std::string SearchedFolder(const std::string& folder);
 
 // How a request to bring the index up to date ended. Only Ready lets a search follow.
@@ -66,12 +82,15 @@ enum class IndexUpdate {
     Ready,    // the index is up to date, or as the last scan left it within the minute
     Stopped,  // the reading of the folders was stopped (Cancel, the session's end): said, index as it was
     Busy,     // a scan or search runs already (this request came while it let events run): nothing said
+    Unsaved,  // the index of a folder of the tree could not be saved, or the folder index could not be
+              // read: said (to the program's own requests once for each reason), no search may follow
 };
 
-// Brings the index of root (and its sub-folders) up to date; at most once a minute while
-// the folder index exists (a request within the minute gets the last scan's failure).
-// Folders are compared and stored byte for byte: two names that differ in case only, or
-// hold a "\", are different folders.
+// Brings the index of root (and its sub-folders) up to date; a tree that a scan read less
+// than a minute ago is not read again while the folder index exists (a request within the
+// minute gets the last scan's failure). Folders are compared and stored byte for byte as
+// the file system stores their names: two names that differ in case only, or hold a "\",
+// are different folders where the file system tells them apart.
 IndexUpdate UpdateMapSearchIndex(const std::string& programFolder, const std::string& root, bool subFolders,
                                  IndexRequest request);
 

@@ -32,18 +32,22 @@ constexpr double BetterMapMargin = 1.02;
 
 std::string ActiveTrackSwapFile() { return core::TheProgramFiles().ProgramFolder + "/track.$$$"; }
 
-// Who waits for the answer of a best-map search made while the index is in use: a client,
-// who is told why his command failed, or the moving map, whose next fix searches again.
+// Who waits for the answer of a best-map search made while the index is in use or could not
+// be saved: a client, who is told why his command failed, or the moving map, whose next fix
+// searches again.
 enum class WhenIndexBusy { Say, SayNothing };
 
 // Runs the best-map search of the index for a position in datum; nothing when no search was
-// made: the reading of the folders was stopped (said), or the index was in use.
+// made: the reading of the folders was stopped (said), the index was in use, or the index of
+// a folder there could not be saved (said to a client once for each reason), whose maps would
+// be missed.
 std::optional<std::string> SearchBestMap(const MapSearchFolder& where, const std::string& loadedMap, int datum,
                                          double lat, double lon, double largestScale, WhenIndexBusy busy)
 {
     mapview::MapIndexState& index = mapview::MapIndex();
     const mapview::IndexUpdate update = mapview::UpdateMapSearchIndex(
-        core::TheProgramFiles().ProgramFolder, where.folder, where.subFolders, mapview::IndexRequest::Program);
+        core::TheProgramFiles().ProgramFolder, where.folder, where.subFolders,
+        busy == WhenIndexBusy::Say ? mapview::IndexRequest::Program : mapview::IndexRequest::Quiet);
     if (update == mapview::IndexUpdate::Busy && busy == WhenIndexBusy::Say) mapview::ShowMapSearchRunning();
     if (update != mapview::IndexUpdate::Ready) return std::nullopt;
     index.BestMapFile.clear();
@@ -98,7 +102,8 @@ namespace {
 // one more than 2 % more detailed than the loaded map; empty when none.
 std::string BetterMap(const std::string& currentMapFile, int datum, double lat, double lon, double currentScale)
 {
-    // A stopped search finds none; the caller's back-off spaces the next.
+    // A search not made (stopped, or over an index that could not be saved) finds none and
+    // switches nothing; the caller's back-off spaces the next.
     const std::string best = SearchBestMap(MapChangeFolder(currentMapFile), currentMapFile, datum, lat, lon,
                                            currentScale, WhenIndexBusy::SayNothing)
                                  .value_or(std::string());

@@ -37,8 +37,9 @@ bool FindBetterMap(const std::string& currentMapFile, int datum, double lat, dou
 MapSwitch FindReplayMap(const std::string& currentMapFile, int datum, double lat, double lon, double currentScale);
 
 // The best map at the position (working datum) in the folder, without switching; empty
-// when none, nothing when no search was made: the reading of the folders was stopped, or a
-// scan or search of the index ran already (the user has been told).
+// when none, nothing when no search was made: the reading of the folders was stopped, a
+// scan or search of the index ran already, or the index of a folder there could not be
+// saved (the user has been told, of an index once for each reason).
 std::optional<std::string> FindMapForPosition(bool withSubFolders, const std::string& folder, double lat, double lon);
 
 // Opens the map while keeping the active track (through "track.$$$" in the program

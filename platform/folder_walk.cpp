@@ -26,6 +26,11 @@ struct DirCloser {
 };
 using OpenDir = std::unique_ptr<DIR, DirCloser>;
 
+// No reset: a test installs its stand-in and removes it (nullptr: the system's listing)
+FolderListing* installedListing = nullptr;
+
+bool Listed(DIR* dir, const char* name) { return !installedListing || installedListing->Lists(::dirfd(dir), name); }
+
 void TakeStat(FolderEntry& entry, const struct stat& st)
 {
     entry.found = true;
@@ -66,7 +71,7 @@ bool ReadFolder(DIR* dir, const ExamineRule& examine, std::vector<ListedEntry>& 
             break;
         }
         const std::string_view name = found->d_name;
-        if (name == "." || name == "..") continue;
+        if (name == "." || name == ".." || !Listed(dir, found->d_name)) continue;
         ListedEntry listed;
         FolderEntry& entry = listed.entry;
         entry.name = name;
@@ -254,7 +259,53 @@ private:
     WalkProgress& progress_;
 };
 
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Names a case-folding file system takes as one (FAT through the system folds ASCII letters).
+bool SameLetters(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
+}
+
+// The name of an existing entry as the folder lists it: the name itself when listed so,
+// else the listed name it is another spelling of; the name itself when neither is found.
+std::string StoredName(const std::string& folder, const std::string& name)
+{
+    const OpenDir dir(::opendir(folder.c_str()));
+    if (!dir) return name;
+    std::string other;
+    while (const dirent* found = ::readdir(dir.get())) {
+        const std::string_view listed = found->d_name;
+        if (!Listed(dir.get(), found->d_name)) continue;
+        if (listed == name) return name;
+        if (other.empty() && SameLetters(listed, name)) other = listed;
+    }
+    return other.empty() ? name : other;
+}
+
 }  // namespace
+
+std::string StoredPath(const std::string& path)
+{
+    if (path.empty() || path[0] != '/' || path.find('\0') != std::string::npos) return path;
+    std::string stored = "/";
+    for (std::size_t at = 1; at < path.size();) {
+        const std::size_t end = std::min(path.find('/', at), path.size());
+        const std::string name = path.substr(at, end - at);
+        at = end + 1;
+        if (name.empty()) continue;
+        const std::string given = PathInFolder(stored, name);
+        struct stat st {};
+        // Nothing there: this name and the rest stay as given.
+        if (name == "." || name == ".." || ::lstat(given.c_str(), &st) != 0)
+            return end < path.size() ? given + path.substr(end) : given;
+        stored = PathInFolder(stored, StoredName(stored, name));
+    }
+    return stored;
+}
+
+void InstallFolderListing(FolderListing* listing) { installedListing = listing; }
 
 std::string PathInFolder(const std::string& folder, const std::string& name)
 {

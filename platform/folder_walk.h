@@ -32,6 +32,24 @@ std::string PathInFolder(const std::string& folder, const std::string& name);
 // folder could not be listed or its listing broke off: entries then hold what was read.
 bool ListFolder(const std::string& folder, std::vector<FolderEntry>& entries);
 
+// The path with each of its names as the file system stores it: on a file system that
+// ignores case (FAT, say) a folder or file reached under another spelling ("MAPS" for the
+// stored "maps") is one, and is known by the name its folder lists. A name the folder lists
+// as it is given stays, so that on a file system that tells case apart twins stay two; a
+// name that does not exist, and all after it, stay as given. The path is full ("/...").
+std::string StoredPath(const std::string& path);
+
+// How the file system lists a folder's entries: every entry, or, for a test, as another
+// file system would list them (one that folds case lists one spelling of each name).
+class FolderListing {
+public:
+    virtual ~FolderListing() = default;
+    // Whether the listing of the open folder holds the entry of that name.
+    virtual bool Lists(int folderFd, const std::string& name) = 0;
+};
+// nullptr: the system's listing.
+void InstallFolderListing(FolderListing* listing);
+
 // A folder a walk has reached: its path (the root, or the root and the names below it joined
 // by "/") and the part below the root ("", or names each followed by "/").
 struct WalkedFolder {

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <climits>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -369,6 +370,47 @@ TEST_F(MapIndexTest, FolderNamesWithSpecialCharactersKeepTheirIndexFile)
               (std::vector<std::string>{"../e\nf/z.map", "../a,b/x.map", "../c\x01" "d/y.map"}));
 }
 
+// Index file names that every file system takes, wherever the settings lie: the letters FAT
+// refuses become blanks, a name in the code page is read in it, folders whose names differ in
+// case only get files whose names differ by more (the settings may lie on FAT), and a long
+// last name in a program folder near the path limit is cut so that the index file and the
+// temporary it is written through fit the limit. Every map is found.
+TEST_F(MapIndexTest, IndexFileNamesAreOnesEveryFileSystemTakes)
+{
+    // 3,900 bytes, as the settings of a user whose home folder is that deep.
+    while (program.size() + 201 < 3900) program += "/" + std::string(200, 'p');
+    program += "/" + std::string(3900 - program.size() - 1, 'p');
+    fs::create_directories(program);
+    const std::string longName(NAME_MAX, 'm');
+    const std::string box = Box(-1, 50, 1, 52) + "MM1B,5\r\n";
+    for (const char* folder : {"a:b<c>\"d|e?f*g", "Ni\xF1o", "Twin", "TWIN", longName.c_str()})
+        Write(maps / folder / "x.map", MapText("X", "WGS 84", "Reserved 1", box));
+    MarkMapIndexOutOfDate();
+    ASSERT_EQ(UpdateMapSearchIndex(program, maps.string(), true, IndexRequest::Program), IndexUpdate::Ready);
+    EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{});
+    std::set<std::string> files;
+    std::string cut;
+    for (const auto& entry : fs::directory_iterator(program + "/System Files")) {
+        const std::string name = entry.path().filename();
+        if (name.starts_with("mm"))
+            cut = name;
+        else
+            files.insert(name);
+    }
+    EXPECT_EQ(files, (std::set<std::string>{"MapFolderIndex.fdx1", "a b c  d e f g.ndx1", "Ni\xC3\xB1o.ndx1",
+                                            "TWIN.ndx1", "Twin_1.ndx1"}));
+    EXPECT_EQ(cut, longName.substr(0, cut.size() - 5) + ".ndx1");
+    EXPECT_LE((program + "/System Files/." + cut + ".XXXXXX").size(), std::size_t(PATH_MAX - 1));
+    MapSearchQuery query;
+    query.mode = MapSearchMode::ListMaps;
+    query.folder = maps.string();
+    query.datum = geodesy::Wgs84DatumIndex;
+    query.lat = 51;
+    const std::optional<std::vector<std::string>> listed = SearchMapIndex(program, query);
+    ASSERT_TRUE(listed);
+    EXPECT_EQ(listed->size(), 5u);
+}
+
 // A "System Files" that cannot hold files (here a file of that name) leaves the maps
 // unindexed: the scan goes on, and the search says there is no index.
 TEST_F(MapIndexTest, AnIndexThatCannotBeWrittenLeavesTheScanRunning)
@@ -380,7 +422,7 @@ TEST_F(MapIndexTest, AnIndexThatCannotBeWrittenLeavesTheScanRunning)
     // unwritable; each time the user asks for the index, he is told again.
     ASSERT_EQ(dialogs.Texts().size(), 1u);
     EXPECT_EQ(dialogs.Texts()[0].rfind("The Map Search Index could not be saved\n\n", 0), 0u) << dialogs.Texts()[0];
-    EXPECT_NO_THROW(Update());
+    EXPECT_EQ(UpdateMapSearchIndex(program, maps.string(), true, IndexRequest::Program), IndexUpdate::Unsaved);
     EXPECT_EQ(dialogs.Texts().size(), 1u);
     for (std::size_t asked = 1; asked <= 2; ++asked) {
         Update(IndexRequest::User);
@@ -397,30 +439,50 @@ TEST_F(MapIndexTest, AnIndexThatCannotBeWrittenLeavesTheScanRunning)
 }
 
 // A folder's own index file that cannot be written (a folder stands in its place) while the
-// folder index is: the user who asks for the index again within the minute's pause, when no
-// scan runs, is told again of what the last scan could not write; the program's own scans
-// are not.
+// folder index is: no search of a tree that holds the folder may follow, also within the
+// minute's pause, when no scan runs; the user who asks again is told again of what the last
+// scan could not write, the program's own requests are not. A tree without the folder, also
+// one never scanned before within the pause, is scanned and searched.
 TEST_F(MapIndexTest, AUserAskingWithinThePauseIsToldOfTheLastScansFailure)
 {
     Write(maps / "a.map", MapText("Alpha", "WGS 84", "Reserved 1", Box(-1, 50, 1, 52) + "MM1B,5\r\n"));
+    Write(maps / "Maps" / "b.map", MapText("Beta", "WGS 84", "Reserved 1", Box(-1, 50, 1, 52) + "MM1B,4\r\n"));
     Update();
     ASSERT_TRUE(dialogs.Texts().empty());
     int replaced = 0;
     for (const auto& entry : fs::directory_iterator(program + "/System Files"))
-        if (entry.path().extension() == ".ndx1") {
+        if (entry.path().extension() == ".ndx1" &&
+            Slurp(entry.path()).find("\r\n" + maps.string() + "\r\n") != std::string::npos) {
             fs::remove(entry.path());
             fs::create_directory(entry.path());
             ++replaced;
         }
-    ASSERT_GT(replaced, 0);
+    ASSERT_EQ(replaced, 1);
     MarkMapIndexOutOfDate();
-    Update(IndexRequest::User);
+    const auto update = [this](const fs::path& top, bool subFolders, IndexRequest request) {
+        return UpdateMapSearchIndex(program, top.string(), subFolders, request);
+    };
+    EXPECT_EQ(update(maps, true, IndexRequest::User), IndexUpdate::Unsaved);
     ASSERT_EQ(dialogs.Texts().size(), 1u);
     EXPECT_EQ(dialogs.Texts()[0].rfind("The Map Search Index could not be saved\n\n", 0), 0u) << dialogs.Texts()[0];
     clock.ticks += 1000;  // within the pause: no scan
-    Update(IndexRequest::User);
+    EXPECT_EQ(update(maps, true, IndexRequest::User), IndexUpdate::Unsaved);
     EXPECT_EQ(dialogs.Texts(), std::vector<std::string>(2, dialogs.Texts()[0]));
-    Update(IndexRequest::Program);
+    EXPECT_EQ(update(maps, true, IndexRequest::Program), IndexUpdate::Unsaved);
+    EXPECT_EQ(update(maps.string() + "/", false, IndexRequest::Program), IndexUpdate::Unsaved);
+    EXPECT_EQ(dialogs.Texts().size(), 2u);
+    // The sub-folder alone, and another tree that no scan of the pause has read.
+    Write(root / "Other" / "c.map", MapText("Gamma", "WGS 84", "Reserved 1", Box(-1, 50, 1, 52) + "MM1B,3\r\n"));
+    for (const fs::path& top : {maps / "Maps", root / "Other"}) {
+        ASSERT_EQ(update(top, true, IndexRequest::Program), IndexUpdate::Ready) << top;
+        MapSearchQuery query;
+        query.folder = top.string();
+        query.movingMapOnly = true;
+        query.lat = 51;
+        query.datum = geodesy::Wgs84DatumIndex;
+        ASSERT_TRUE(SearchMapIndex(program, query));
+        EXPECT_EQ(fs::path(MapIndex().BestMapFile).parent_path(), top);
+    }
     EXPECT_EQ(dialogs.Texts().size(), 2u);
 }
 

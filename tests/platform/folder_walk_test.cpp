@@ -2,6 +2,7 @@
 // each file once, say which links they passed over, and stop when told.
 #include "platform/folder_walk.h"
 
+#include "tests/support/case_folding_listing.h"
 #include "tests/support/looping_folder_tree.h"
 
 #include <gtest/gtest.h>
@@ -229,6 +230,42 @@ TEST(FolderWalk, RandomTreesWithRandomLinksAreWalkedOnceEach)
         }
         EXPECT_EQ(taken, files);
     }
+}
+
+// On a file system that ignores case a name reached under another spelling is known by the
+// one its folder lists, down the whole path; where case tells names apart, twins stay two;
+// names that are not there stay as given. Walks list what the file system lists.
+TEST(FolderWalk, StoredPathsNameEachFolderAndFileAsItsFolderListsIt)
+{
+    const fs::path base = FreshFolder();
+    fs::create_directories(base / "maps" / "sub");
+    Touch(base / "maps" / "sub" / "a.map");
+    fs::create_directories(base / "Twin");
+    fs::create_directories(base / "twin");
+    const testsupport::CaseFoldingListing folding;
+    testsupport::CaseFoldingListing::Spell(base, "maps", "MAPS");
+    testsupport::CaseFoldingListing::Spell(base / "maps", "sub", "Sub");
+    testsupport::CaseFoldingListing::Spell(base / "maps" / "sub", "a.map", "A.MAP");
+    const std::string b = base.string();
+    const struct {
+        std::string given, stored;
+    } cases[] = {
+        {b + "/MAPS", b + "/maps"},
+        {b + "/MAPS/Sub/A.MAP", b + "/maps/sub/a.map"},
+        {b + "/maps/Sub", b + "/maps/sub"},
+        {b + "/maps", b + "/maps"},
+        {b + "/Twin", b + "/Twin"},
+        {b + "/twin", b + "/twin"},
+        {b + "/Maps/sub", b + "/Maps/sub"},          // no such spelling: no such folder
+        {b + "/MAPS/gone/A.MAP", b + "/maps/gone/A.MAP"},
+        {"relative/MAPS", "relative/MAPS"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(platform::StoredPath(c.given), c.stored) << c.given;
+    Seen seen;
+    WalkCollecting(b, seen);
+    EXPECT_EQ(seen.folders, (std::vector<std::string>{"", "Twin/", "maps/", "maps/sub/", "twin/"}));
+    EXPECT_EQ(seen.files, std::vector<std::string>{b + "/maps/sub/a.map"});
+    fs::remove_all(base);
 }
 
 }  // namespace

@@ -243,7 +243,7 @@ const std::set<std::string> kInstallersNotSeams = {
     "InstallMapImagePlaces", "InstallLibraryOpener",  "InstallSerialPortFactory", "InstallPrintDialog",
     "InstallEcwBackend",     "InstallMrSidBackend",   "InstallRmlBackend",
     "SetBulkValueRunner",    "SetHelpWindowOwner",    "InstallVehicleWindow",
-    "SetUnsaved",            "SetReader",
+    "SetUnsaved",            "SetReader",             "InstallFolderListing",
 };
 
 // Every seam the sources declare (the names given to hook slots and host watches), and the
