@@ -174,7 +174,7 @@ bool TfmGetMap1::ShowMapsForPosition(const std::string& mode, double lat, double
         show();
     } else {
         MapList->setCurrentRow(0);
-        if (SelectedMapPath() == core::TheMapSession().CurrentMapFile)
+        if (SelectedMapPath() == mapview::SearchedFolder(core::TheMapSession().CurrentMapFile))
             show();
         else
             bSelectClick();
@@ -249,7 +249,8 @@ void TfmGetMap1::bSelectClick()
         return;
     }
     const std::string path = SelectedMapPath();
-    if (path == core::TheMapSession().CurrentMapFile) {
+    // The listed path is the map's stored name; the loaded map may have been opened by another spelling.
+    if (path == mapview::SearchedFolder(core::TheMapSession().CurrentMapFile)) {
         CentreMapOnPosition(lat_, lon_);
         CloseWhenAutoClose();
         return;

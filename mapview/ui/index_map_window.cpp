@@ -57,11 +57,13 @@ std::string SearchFolderShown(const std::string& folder)
     return core::FolderBoxFolder(folder, {core::TheProgramFiles().MapFileFolder});
 }
 
-// The name of the map loaded in the main window as the search index writes it.
+// The name of the map loaded in the main window as the search index writes it: its path
+// as the file system stores it, whatever spelling opened it.
 std::string LoadedMapName()
 {
-    return core::TheMapSession().MapLoaded ? core::TheMapSession().MapName + '\x01' + core::TheMapSession().MapFileName
-                                          : std::string();
+    return core::TheMapSession().MapLoaded
+               ? core::TheMapSession().MapName + '\x01' + SearchedFolder(core::TheMapSession().MapFileName)
+               : std::string();
 }
 
 QAction* CheckItem(QMenu* menu, const char* name, const QString& text)
