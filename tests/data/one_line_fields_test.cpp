@@ -1,7 +1,10 @@
 // Text fields holding a line break (CR LF, LF or CR, inside the text or at its end) in the
-// program's own line-based files: every record stays one line, reads back as the same
-// record with a blank for each break character (the reader trims the field's ends), and the
-// file is byte for byte the one written from the same texts with blanks in their place.
+// line-based files the program writes - its own map, waypoint, route, track and point files
+// and the text export, WP+ text and PCX5 files a peer reads: every record stays one line,
+// reads back as the same record with a blank for each break character (the reader trims the
+// field's ends), and the file is byte for byte the one written from the same texts with
+// blanks in their place. Names that foreign files bring in with breaks (a shapefile's table
+// made by ogr2ogr, a Lowrance USR file made by gpsbabel) save and reopen record by record.
 #include "app/program_state.h"
 #include "core/globals.h"
 #include "core/string_helpers.h"
@@ -10,6 +13,7 @@
 #include "data/object_tables.h"
 #include "data/pcx5_file.h"
 #include "data/point_file.h"
+#include "data/lowrance_usr_file.h"
 #include "data/point_sets.h"
 #include "data/data_file_fields.h"
 #include "data/route_file.h"
@@ -21,6 +25,7 @@
 #include "data/wp_text_file.h"
 #include "geodesy/datums.h"
 #include "platform/scripted_dialogs.h"
+#include "tests/support/gpsbabel.h"
 #include "tests/support/lat_lon_map.h"
 #include "tests/support/map_open_recorder.h"
 #include "tests/support/object_store_fixture.h"
@@ -222,9 +227,6 @@ TEST_F(OneLineFields, TrackAndPointFiles)
     EXPECT_EQ(p, nullptr);
 }
 
-}  // namespace
-
-namespace {
 
 // The map data file: feature names, symbols, waypoint names and attachments, the map's name
 // and code and its attached files are one-line fields; a feature's comment and a map
@@ -305,9 +307,6 @@ TEST(OneLineMapFields, MapFileRecords)
               kCaseCount);
 }
 
-}  // namespace
-
-namespace {
 
 // A shapefile made by ogr2ogr whose table's names and notes hold line breaks, imported as
 // waypoints and as a point set, saved in the program's own files and read back: the same
@@ -378,9 +377,41 @@ TEST_F(ForeignNamesWithBreaks, ShapefileNamesSaveAsOneRecordEach)
     EXPECT_EQ(p, nullptr);
 }
 
-}  // namespace
+// A Lowrance USR file made by gpsbabel from a GPX file whose waypoint names hold line
+// breaks (the USR names carry them as they are), loaded and saved as a waypoint file.
+TEST_F(ForeignNamesWithBreaks, LowranceUsrNamesSaveAsOneRecordEach)
+{
+    if (!testsupport::GpsbabelAvailable()) GTEST_SKIP() << "gpsbabel is not installed";
+    WriteFile(TempPath("in.gpx"), R"(<?xml version="1.0" encoding="UTF-8"?>
+<gpx version="1.1" creator="test" xmlns="http://www.topografix.com/GPX/1/1">
+<wpt lat="45.1" lon="-29.5"><name>CAPE&#13;&#10;NORTH</name></wpt>
+<wpt lat="45.2" lon="-29.6"><name>BAY&#10;WEST</name></wpt>
+<wpt lat="45.3" lon="-29.7"><name>REEF&#13;EAST</name></wpt>
+</gpx>
+)");
+    testsupport::RunGpsbabel("-i gpx -f '" + TempPath("in.gpx") + "' -o lowranceusr,wversion=2 -F '" +
+                             TempPath("in.usr") + "'");
+    const std::vector<std::string> inFile = {"CAPE\r\nNORTH", "BAY\nWEST", "REEF\rEAST"};
+    core::TheSettings().WaypointCapacity = 1000;
+    core::TheMapSession().WaypointsSaved = true;
+    dialogs.AcceptFile(TempPath("in.usr"));
+    ASSERT_TRUE(data::ReadLowranceUsrFile());
+    ASSERT_EQ(data::CountWaypoints(), 3);
+    for (std::size_t i = 0; i < inFile.size(); ++i)
+        ASSERT_EQ(WaypointTable[i + 1].Name, inFile[i]) << "the file holds the breaks";
 
-namespace {
+    core::TheMapSession().WaypointFileName = TempPath("usr.wpt");
+    data::WriteWaypointFile(true, false);
+    ExpectLines(ReadFile(TempPath("usr.wpt")), 4 + 3);
+    data::ClearWaypoints(true);
+    data::ReadWaypointFile(TempPath("usr.wpt"));
+    ASSERT_EQ(data::CountWaypoints(), 3);
+    for (std::size_t i = 0; i < inFile.size(); ++i) {
+        EXPECT_EQ(WaypointTable[i + 1].Name, AsRead(inFile[i]));
+        EXPECT_NEAR(WaypointTable[i + 1].Lat, 45.1 + 0.1 * double(i), 1e-4);
+    }
+}
+
 
 // The exchange formats a peer reads: the text export, the WP+ text file and PCX5, each
 // written from waypoints whose names and descriptions hold the breaks, then read back by
