@@ -351,7 +351,8 @@ void GarminGetTrack()
         data::StoreMapView().RepaintMap();
         data::StoreOverview().RefreshOverview();
         ShowTransferStatus(d.EndText(WithSkipped("Track Received", skipped), "Track Points"));
-        data::UpdateTrackFileButton(false);
+        // A track 1 that got no point is the emptied one it was: nothing to save.
+        if (data::TrackTable[1].PointCount > 0) data::UpdateTrackFileButton(false);
     });
 }
 
@@ -386,17 +387,26 @@ void GarminSendTrack()
 
 namespace {
 
+// A route download: how it ended, and what it did to the route table.
+struct RoutesDownload {
+    Download d;
+    bool found = false;  // the selected route's header came
+    int skipped = 0;
+    int named = 0;  // routes whose header was kept: with none the route table is as it was
+};
+
 // The route download; selected >= 0 keeps only that route. The route being received when
 // the download stops (a failed step, or no waypoint slot left, said in its own message)
 // gets back what it held, as its path would leave points out. The waypoints the routes
 // brought are kept.
-Download DownloadRoutes(int selected, bool& found, int& skipped)
+RoutesDownload DownloadRoutes(int selected)
 {
-    found = false;
-    skipped = 0;
-    Download d;
+    RoutesDownload result;
+    Download& d = result.d;
+    bool& found = result.found;
+    int& skipped = result.skipped;
     const int count = GarminRequestRoutes();
-    if (count < 0) return d;
+    if (count < 0) return result;
     d.started = true;
     int current = -1, points = 0, waypointsAdded = 0;
     bool keep = false;
@@ -408,6 +418,7 @@ Download DownloadRoutes(int selected, bool& found, int& skipped)
         data::RouteTable[static_cast<std::size_t>(current)] = before;
         data::ObjectDeleted(data::ObjectStore::Routes, current);
         restored = true;
+        --result.named;
     };
     for (int i = 1; i <= count && !d.failed; ++i) {
         GarminRouteRecordKind kind;
@@ -427,6 +438,7 @@ Download DownloadRoutes(int selected, bool& found, int& skipped)
             if (!keep) continue;
             found = found || selected >= 0;
             before = data::RouteTable[static_cast<std::size_t>(route)];
+            ++result.named;
             EmptyReceivedRoute(route);
             data::RouteTable[static_cast<std::size_t>(route)].Name = name;
             ShowTransferStatus(NumberedText("Route", i, "Received"));
@@ -460,7 +472,7 @@ Download DownloadRoutes(int selected, bool& found, int& skipped)
     d.taken = selected < 0 ? RoutesHeld(0, data::MaxRouteNumber) : found && !restored ? 1 : 0;
     RefreshReceivedWaypoints();
     if (waypointsAdded > 0) data::UpdateWaypointFileButton(false);
-    return d;
+    return result;
 }
 
 }  // namespace
@@ -470,29 +482,31 @@ void GarminGetRoutes()
     TransferFrame f = Frame("Clear ALL the Routes from the Map", true);
     f.confirmed = [] { data::ClearRoutes(); };
     RunTransfer(f, [] {
-        bool found = false;
-        int skipped = 0;
-        const Download d = DownloadRoutes(-1, found, skipped);
-        if (!d.started) return;
-        RefreshReceivedRoutes();  // the headers that came named their routes
-        ShowTransferStatus(d.EndText(WithSkipped("Routes Received", skipped), "Routes"));
+        const RoutesDownload got = DownloadRoutes(-1);
+        if (!got.d.started) return;
+        if (got.named > 0) RefreshReceivedRoutes();  // the headers that came named their routes
+        ShowTransferStatus(got.d.EndText(WithSkipped("Routes Received", got.skipped), "Routes"));
     });
 }
 
-bool GarminGetSelectedRoute(int route)
+RouteGet GarminGetSelectedRoute(int route)
 {
-    bool found = false;
+    RouteGet result = RouteGet::Failed;
     RunTransfer(Frame("", true), [&] {
-        int skipped = 0;
-        const Download d = DownloadRoutes(route, found, skipped);
-        if (!d.started) return;
-        if (d.Kept()) {
-            data::StoreLists().RefreshRouteList(false, route);
-            data::UpdateRouteFileButton(false);
+        const RoutesDownload got = DownloadRoutes(route);
+        if (!got.d.started) return;
+        // A failed download that kept the route got it whole before a later step failed.
+        if (got.d.failed && got.d.taken == 0) return ShowTransferStatus(got.d.EndText("", "Routes"));
+        if (!got.found) {
+            result = ShowRouteMissing();
+            return;
         }
-        ShowTransferStatus(d.EndText(NumberedText("Route", route, "Received"), "Routes"));
+        data::StoreLists().RefreshRouteList(false, route);
+        data::UpdateRouteFileButton(false);
+        ShowTransferStatus(got.d.EndText(NumberedText("Route", route, "Received"), "Routes"));
+        result = RouteGet::Received;
     });
-    return found;
+    return result;
 }
 
 bool GarminUploadRoute(int route)

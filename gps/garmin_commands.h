@@ -3,6 +3,8 @@
 // working datum), the device commands, and the start-up of the Garmin link.
 #pragma once
 
+#include "gps/received_refresh.h"
+
 #include <string>
 
 namespace gps {
@@ -21,8 +23,8 @@ void GarminGetTrack();
 void GarminSendTrack();
 void GarminGetRoutes();
 // Downloads the receiver's routes and keeps only the given one, without a question (the
-// route editor asks before it empties the route); false when the receiver has no such route.
-bool GarminGetSelectedRoute(int route);
+// route editor asks before the download).
+RouteGet GarminGetSelectedRoute(int route);
 void GarminSendRoute(int route);
 void GarminSendRoutes();
 // One route's upload on an open link; false when a step failed.

@@ -585,7 +585,8 @@ void LowranceGetRoutes()
             last = n;
             ShowTransferStatus(NumberedText("Route", n, "Received"));
         }
-        RefreshReceivedRoutes();
+        // The routes were emptied first: a download cut before one came changed nothing.
+        if (failure.empty() || RoutesHeld(1, last) > 0) RefreshReceivedRoutes();
         ShowTransferStatus(failure.empty() ? WithSkipped(TransferText("Routes Received"), skipped) : failure);
     });
 }

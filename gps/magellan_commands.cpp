@@ -252,9 +252,10 @@ std::string MagellanGetProductId()
     return id;
 }
 
-void MagellanGetRoutes(int route)
+RouteGet MagellanGetRoutes(int route)
 {
     const bool all = route <= 0;
+    RouteGet result = RouteGet::Failed;
     TransferFrame f = MagellanFrame("", true);
     f.stopWindow = false;  // shown once the receiver answered its version
     if (all) {
@@ -283,9 +284,20 @@ void MagellanGetRoutes(int route)
             }
         }
         MagellanClearReceived();
-        RefreshReceivedRoutes();
+        if (!all && !routes.Found()) {
+            // A damaged sentence skipped may have been of the route: it cannot be told missing.
+            if (MagellanLink().DamagedSentences == 0) {
+                result = ShowRouteMissing();
+            } else {
+                ShowTransferStatus(WithDamaged(IncompleteText("Get Route Error", 0, "Routes")));
+            }
+            return;
+        }
+        if (routes.Found()) RefreshReceivedRoutes();
         ShowTransferStatus(WithDamaged(WithSkipped(all ? "Routes Received" : "Route received", routes.Skipped())));
+        result = RouteGet::Received;
     });
+    return result;
 }
 
 void MagellanSendWaypoints(const std::string& source)

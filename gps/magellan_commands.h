@@ -3,6 +3,8 @@
 // datum), and the deletes on the receiver.
 #pragma once
 
+#include "gps/received_refresh.h"
+
 #include <string>
 
 namespace gps {
@@ -11,8 +13,8 @@ namespace gps {
 void InitMagellanLink();
 
 void MagellanGetWaypoints();
-// route 0 or less: all routes.
-void MagellanGetRoutes(int route);
+// route 0 or less: all routes; the result tells how a download of one route ended.
+RouteGet MagellanGetRoutes(int route);
 void MagellanGetTrack();
 // source "wplist": waypoints only, without confirmation or end sentence.
 void MagellanSendWaypoints(const std::string& source);

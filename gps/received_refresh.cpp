@@ -5,6 +5,7 @@
 #include "data/object_stores.h"
 #include "data/object_tables.h"
 #include "data/track_store.h"
+#include "gps/transfer_frame.h"
 
 #include <algorithm>
 
@@ -31,6 +32,12 @@ void RefreshReceivedRoutes()
     data::StoreLists().RefreshRouteList(true, -1);
     data::StoreOverview().RefreshOverview();
     data::UpdateRouteFileButton(false);
+}
+
+RouteGet ShowRouteMissing()
+{
+    ShowTransferStatus(TransferText("The selected Route does not exist in the GPS"));
+    return RouteGet::Missing;
 }
 
 void EmptyReceivedRoute(int route)

@@ -12,8 +12,17 @@ void RefreshReceivedWaypoints();
 void RefreshReceivedEvents();
 
 // The routes window's list and the overview; the routes are marked changed, so the exit
-// question and the question before another route file offer to save them.
+// question and the question before another route file offer to save them. A download
+// calls it only when it changed the routes.
 void RefreshReceivedRoutes();
+
+// How a download of one route (the route editor's Get) ended: the route came whole; the
+// download came to its end without it, the receiver holding none; or it failed, its
+// messages said why, and the route is as it was.
+enum class RouteGet { Received, Missing, Failed };
+
+// Panel 0 after a download of one route that came to its end without it; answers Missing.
+RouteGet ShowRouteMissing();
 
 // A route about to take a received one, or one cut short: no points, nothing held of it.
 void EmptyReceivedRoute(int route);

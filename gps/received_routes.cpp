@@ -22,6 +22,7 @@ void ReceivedRoutes::StartSentence(const std::string& text)
         if (!valid) ++skipped_;
         if (valid) used_[static_cast<std::size_t>(number_)] = true;
         if (keep_) EmptyReceivedRoute(number_);
+        found_ = found_ || keep_;
     }
     if (keep_) data::RouteTable[static_cast<std::size_t>(number_)].Name = text;
 }

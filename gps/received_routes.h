@@ -19,6 +19,8 @@ public:
     void AddPoint(const std::string& name);
     // Routes without a usable number and points beyond a route's capacity.
     int Skipped() const { return skipped_; }
+    // A route went into the route table: the one asked for came, or any of all.
+    bool Found() const { return found_; }
 
 private:
     static constexpr int kRouteNumbers = 100;
@@ -27,7 +29,7 @@ private:
     std::array<bool, kRouteNumbers> used_{};
     std::string current_;
     int number_ = -1, point_ = 0, skipped_ = 0;
-    bool keep_ = false;
+    bool keep_ = false, found_ = false;
 };
 
 }  // namespace gps

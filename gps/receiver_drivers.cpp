@@ -89,12 +89,19 @@ bool Reporting(int route)
     return true;
 }
 
-bool GarminGetRoute(int route)
+// The MLR route routine reports its own failures and answers nothing: the window takes
+// every download as one that brought the route.
+RouteGet MlrRouteGet(int route)
 {
-    if (GarminGetSelectedRoute(route)) return true;
-    platform::MessageDlg(core::ResourceString("The selected Route does not exist in the GPS"),
-                         platform::MsgDlgType::Information, platform::mbOK);
-    return false;
+    MlrGetRoutes(route);
+    return RouteGet::Received;
+}
+
+// A Lowrance receiver answers for every route number it holds: the route comes, or the
+// download failed.
+RouteGet LowranceRouteGet(int route)
+{
+    return LowranceGetSelectedRoute(route) ? RouteGet::Received : RouteGet::Failed;
 }
 
 const core::ReceiverMake* Make(const char* keyword) { return core::FindReceiverMake(keyword); }
@@ -107,20 +114,20 @@ const std::vector<ReceiverDriver>& ReceiverDrivers()
     using SS = SimulatedScreen;
     static const std::vector<ReceiverDriver> drivers = {
         {Make("garmin"), OpenGarminReceiver, CloseGarminReceiver, DecodeGarminLine, GarminSendWaypoints,
-         GarminSendSingleWaypoint, Reporting<GarminSendRoute>, GarminGetRoute, GarminMergeWaypoints, nullptr,
+         GarminSendSingleWaypoint, Reporting<GarminSendRoute>, GarminGetSelectedRoute, GarminMergeWaypoints, nullptr,
          RequestGarminAbort, MK::NameOrPosition, SS::Garmin, SS::Garmin, true, false, false, false, true},
         {Make("lowrance"), OpenNmeaPort, NothingToClose, ProcessNmeaLine, LowranceSendWaypoints,
-         LowranceSendSingleWaypoint, LowranceSendSelectedRoute, LowranceGetSelectedRoute, LowranceMergeWaypoints,
+         LowranceSendSingleWaypoint, LowranceSendSelectedRoute, LowranceRouteGet, LowranceMergeWaypoints,
          LowranceMergeEvents, RequestLowranceAbort, MK::NumberNameOrPosition, SS::Lowrance, SS::Lowrance, false, false,
          false, true, true},
         {Make("magellan"), OpenNmeaReceiver, NothingToClose, ProcessNmeaLine, MagellanSendWaypoints,
-         MagellanSendSingleWaypoint, Reporting<MagellanSendRoutes>, Reporting<MagellanGetRoutes>, nullptr, nullptr,
+         MagellanSendSingleWaypoint, Reporting<MagellanSendRoutes>, MagellanGetRoutes, nullptr, nullptr,
          RequestMagellanAbort, MK::NameOrPosition, SS::None, SS::Garmin, false, false, true, false, false},
         {Make("mlr"), OpenNmeaPort, NothingToClose, ProcessNmeaLine, MlrSendWaypoints, MlrSendSingleWaypoint,
-         Reporting<MlrSendRoutes>, Reporting<MlrGetRoutes>, nullptr, nullptr, RequestMlrAbort, MK::NumberNameOrPosition,
+         Reporting<MlrSendRoutes>, MlrRouteGet, nullptr, nullptr, RequestMlrAbort, MK::NumberNameOrPosition,
          SS::None, SS::Garmin, false, false, false, false, false},
         {Make("silva"), OpenNmeaPort, NothingToClose, ProcessNmeaLine, SilvaSendWaypoints, SilvaSendSingleWaypoint,
-         Reporting<SilvaSendRoutes>, Reporting<SilvaGetRoutes>, nullptr, nullptr, RequestSilvaAbort,
+         Reporting<SilvaSendRoutes>, SilvaGetRoutes, nullptr, nullptr, RequestSilvaAbort,
          MK::NumberNameOrPosition, SS::None, SS::Garmin, false, false, false, false, false},
         {Make("nmea"), OpenNmeaReceiver, NothingToClose, DecodeNmeaOnlyLine, SendWplWaypoints, nullptr, nullptr,
          nullptr, nullptr, nullptr, nullptr, MK::NumberNameOrPosition, SS::None, SS::None, false, true, false, false,

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/receiver_makes.h"
+#include "gps/received_refresh.h"
 
 #include <string>
 #include <vector>
@@ -31,9 +32,10 @@ struct ReceiverDriver {
     // Sends the waypoint list; the source names the list it is sent from ("wplist").
     void (*sendWaypoints)(const std::string& source);
     void (*sendSingleWaypoint)(int waypoint);  // nullptr: none
-    // The route editor's transfers of one route, each true on success; nullptr: none.
+    // The route editor's transfers of one route; nullptr: none. sendRoute is true on success;
+    // getRoute replaces the route only with one that came whole, and says how it ended.
     bool (*sendRoute)(int route);
-    bool (*getRoute)(int route);  // replaces the route with one that came whole
+    RouteGet (*getRoute)(int route);
     void (*mergeWaypoints)(const std::string& key, const std::string& discard);  // nullptr: none
     void (*mergeEvents)(const std::string& key, const std::string& discard);     // nullptr: none
     // Asks the running transfer to stop at its next step; nullptr: the make has none.

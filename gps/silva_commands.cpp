@@ -84,20 +84,20 @@ std::pair<int, int> RouteRange(int route)
     return {route, std::min(route, kSilvaRoutes)};
 }
 
-// One route from the receiver into its slot once all its records came; false when the
-// receiver stopped answering, leaving the slot as it was: a route cut short would leave
-// points out of its path.
-bool ReceiveRoute(int r, int& skipped)
+// One route from the receiver into its slot once all its records came; Missing, the slot
+// untouched, when the receiver's route holds no point; Failed when the receiver stopped
+// answering, leaving the slot as it was: a route cut short would leave points out of its path.
+RouteGet ReceiveRoute(int r, int& skipped)
 {
     int p = 0;
-    if (!SilvaReceiveRouteHeader(r, p)) return false;
-    if (p <= 0) return true;
+    if (!SilvaReceiveRouteHeader(r, p)) return RouteGet::Failed;
+    if (p <= 0) return RouteGet::Missing;
     std::vector<int> points;
     int beyond = 0;
     const int records = (p + kRouteRecordNumbers - 1) / kRouteRecordNumbers;
     for (int j = 0; j < records; ++j) {
         int numbers[kRouteRecordNumbers] = {};
-        if (!SilvaReceiveRouteRecord(r, j, numbers)) return false;
+        if (!SilvaReceiveRouteRecord(r, j, numbers)) return RouteGet::Failed;
         for (int w : numbers) {
             if (w == 0) continue;
             // Points beyond the route's slots or naming no loaded slot are left out.
@@ -118,7 +118,7 @@ bool ReceiveRoute(int r, int& skipped)
         rr.Wprr[static_cast<std::size_t>(k)].Name = data::WaypointTable[static_cast<std::size_t>(w)].Name;
         data::SetRoutePoint(w, r, k);
     }
-    return true;
+    return RouteGet::Received;
 }
 
 bool DeleteRoutes(int pauseMs)
@@ -186,7 +186,7 @@ void SilvaGetWaypoints()
         }
         RefreshReceivedWaypoints();
         ShowTransferStatus(failure.empty() ? WithSkipped("Waypoints Received", skipped) : failure);
-        data::UpdateWaypointFileButton(false);
+        if (taken > 0) data::UpdateWaypointFileButton(false);
     });
 }
 
@@ -236,19 +236,22 @@ void SilvaGetTrack()
             ShowTransferStatus(progress);
         }
         track.PointCount = appended;
-        track.TrackSaved = false;
+        // A track that got no point is the emptied one it was: nothing to save.
+        const bool changed = appended > 0;
+        if (changed) track.TrackSaved = false;
         FinishReceivedTrack(1);
         data::TrackHooks().ShowTracksOnMap();
         data::StoreMapView().RepaintMap();
         data::StoreOverview().RefreshOverview();
         ShowTransferStatus(failure.empty() ? TransferText("Track Received") : failure);
-        data::UpdateTrackFileButton(false);
+        if (changed) data::UpdateTrackFileButton(false);
     });
 }
 
-void SilvaGetRoutes(int route)
+RouteGet SilvaGetRoutes(int route)
 {
     const bool all = route < 1;
+    RouteGet result = RouteGet::Failed;
     auto link = std::make_shared<Link>();
     TransferFrame f = SilvaFrame(link, "", true);
     if (all) {
@@ -260,20 +263,29 @@ void SilvaGetRoutes(int route)
         int count = 0;
         if (!SilvaStartRouteDownload(count)) return;
         link->started = true;
-        int skipped = 0, taken = 0;
-        std::string failure;
+        int skipped = 0;
         const auto [first, last] = RouteRange(route);
+        // A route number beyond the receiver's routes: none of them is it.
+        RouteGet got = RouteGet::Missing;
         for (int r = first; r <= last; ++r) {
-            if (!ReceiveRoute(r, skipped)) {
-                taken = RoutesHeld(first, r - 1);  // all routes were cleared first: these came now
-                failure = IncompleteText("Get Route Record Error", taken, "Routes");
-                break;
+            got = ReceiveRoute(r, skipped);
+            if (got == RouteGet::Failed) {
+                const int taken = RoutesHeld(first, r - 1);  // all routes were cleared first: these came now
+                if (taken > 0) RefreshReceivedRoutes();
+                ShowTransferStatus(IncompleteText("Get Route Record Error", taken, "Routes"));
+                return;
             }
-            ShowTransferStatus(NumberedText("Route", r, "Received"));
+            if (all || got == RouteGet::Received) ShowTransferStatus(NumberedText("Route", r, "Received"));
         }
-        if (failure.empty() || taken > 0) RefreshReceivedRoutes();
-        ShowTransferStatus(failure.empty() ? WithSkipped(all ? "Routes Received" : "Route received", skipped) : failure);
+        if (!all && got == RouteGet::Missing) {
+            result = ShowRouteMissing();
+            return;
+        }
+        if (!all || RoutesHeld(first, last) > 0) RefreshReceivedRoutes();
+        ShowTransferStatus(WithSkipped(all ? "Routes Received" : "Route received", skipped));
+        result = RouteGet::Received;
     });
+    return result;
 }
 
 void SilvaSendWaypoints(const std::string& source)

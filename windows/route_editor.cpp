@@ -109,13 +109,18 @@ void DeleteRoutePoint(int route, int point)
     points[last].Name.clear();
 }
 
-void ClearRoute(int route, double now)
+bool ClearRoute(int route, double now)
 {
-    if (!ValidRoute(route)) return;
+    if (!ValidRoute(route)) return false;
     data::RouteRecord& r = data::RouteTable[route];
+    bool held = r.RoutePointCount != 0;
+    for (int p = 1; p <= data::RoutePointSlots; ++p) {
+        held = held || r.Wprr[p].WaypointNumber != 0 || !r.Wprr[p].Name.empty();
+        r.Wprr[p] = data::ClearedRoutePoint(now);
+    }
     r.RoutePointCount = 0;
-    for (int p = 1; p <= data::RoutePointSlots; ++p) r.Wprr[p] = data::ClearedRoutePoint(now);
     data::ObjectDeleted(data::ObjectStore::Routes, route);
+    return held;
 }
 
 void SwapRoutes(int a, int b)

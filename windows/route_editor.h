@@ -42,8 +42,9 @@ bool MoveRoutePointUp(int route, int point);
 bool MoveRoutePointDown(int route, int point);
 // The points behind move down one place; the last point is left empty.
 void DeleteRoutePoint(int route, int point);
-// Every point emptied with the date given, the received count 0.
-void ClearRoute(int route, double now);
+// Every point emptied with the date given, the received count 0; false when the route held
+// no point and no count.
+bool ClearRoute(int route, double now);
 // Names, descriptions and points change places; colour and visibility stay with the slot.
 void SwapRoutes(int a, int b);
 

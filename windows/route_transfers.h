@@ -2,6 +2,8 @@
 // configured make's own route routines, each reporting its progress and failures.
 #pragma once
 
+#include "gps/received_refresh.h"
+
 #include <functional>
 #include <string>
 
@@ -10,10 +12,9 @@ namespace windows {
 struct RouteTransfers {
     // Each answers true on success.
     std::function<bool(int route)> Send;
-    // Downloads into the (already emptied) route.
-    std::function<bool(int route)> Get;
-    // The window asks before Get empties the route; otherwise the download of one route goes
-    // ahead at once.
+    // Replaces the route only with one that came whole, and says how the download ended.
+    std::function<gps::RouteGet(int route)> Get;
+    // The window asks before Get; otherwise the download of one route goes ahead at once.
     bool AskBeforeGet = false;
 };
 

@@ -184,7 +184,7 @@ TEST_F(GarminCommandsTest, TrackLogsBeyondTheTrackTableAreSkipped)
 // A record count that differs from the records sent, and a record sent twice after a
 // lost acknowledgement, leave the transfer without its end: the failure is shown once,
 // what came is kept and counted, and nothing says "Received". A route whose records
-// stopped coming may lack points: it is not kept.
+// stopped coming may lack points: it is not kept, and leaves the routes saved.
 TEST_F(GarminCommandsTest, DownloadsWithoutTheirEndKeepWhatCameAndSaySo)
 {
     const struct {
@@ -243,7 +243,7 @@ TEST_F(GarminCommandsTest, DownloadsWithoutTheirEndKeepWhatCameAndSaySo)
         EXPECT_EQ(hooks.status[0].substr(hooks.status[0].find(" - ")), " - " + std::to_string(routePoints) + " Routes taken");
         EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{"Clear ALL the Routes from the Map", c.dialog}));
         EXPECT_EQ(data::RouteTable[1].Name, routeCut ? "R1" : "LAKE");
-        EXPECT_FALSE(core::TheMapSession().RoutesSaved);
+        EXPECT_EQ(core::TheMapSession().RoutesSaved, routeCut);  // the route cut short was given back
     }
 }
 
@@ -260,7 +260,7 @@ TEST_F(GarminCommandsTest, ASelectedRouteCutShortKeepsTheRouteThatWasThere)
     receiver->routes = {{29, sim::D201(2, "NEW")}, {30, sim::D108("A", 1, 1, "", 18, 0, 0)}, {98, sim::D210()},
                         {30, sim::D108("B", 2, 2, "", 18, 0, 0)}};
     receiver->announcedExtra = 1;  // a record announced that never comes
-    EXPECT_TRUE(gps::GarminGetSelectedRoute(2));
+    EXPECT_EQ(gps::GarminGetSelectedRoute(2), gps::RouteGet::Failed);
     EXPECT_EQ(data::RouteTable[2].Name, "OLD");
     EXPECT_EQ(data::RouteTable[2].RoutePointCount, 1);
     EXPECT_EQ(data::RouteTable[2].Wprr[1].WaypointNumber, 1);

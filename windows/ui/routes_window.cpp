@@ -405,7 +405,8 @@ void TfmRoutes::bSendClick()
 }
 
 // A declined question or a make without a download keeps the route; each make's download
-// replaces the route only with one that came whole, so one that kept nothing leaves it.
+// replaces the route only with one that came whole, so one that failed leaves it. One that
+// came to its end without the route empties it: the receiver holds none.
 void TfmRoutes::bGetClick()
 {
     const int row = SelectedRow();
@@ -418,14 +419,23 @@ void TfmRoutes::bGetClick()
     if (transfers.AskBeforeGet && !Yes("Get the Selected Route from the GPS")) return;
     const int route = RouteOfRow(row);
     data::StoreStatus().ProcessMessages();
-    // Each make's routine says its own failure: the Garmin "does not exist" box, the
-    // Lowrance "Get Route Error" once its link was open.
-    if (!transfers.Get(route)) {
+    switch (transfers.Get(route)) {
+    case gps::RouteGet::Received:
+        RefreshRouteList(false, row);
+        RoutesChanged();
+        return;
+    case gps::RouteGet::Missing:
+        // An empty route emptied changes nothing.
+        if (ClearRoute(route, core::LocalTimeNow())) RoutesChanged();
+        RefreshRouteList(false, row);
+        platform::MessageDlg(core::ResourceString("The selected Route does not exist in the GPS"),
+                             platform::MsgDlgType::Information, platform::mbOK);
+        return;
+    case gps::RouteGet::Failed:
+        // The make's routine said why: the link's failure box, the Lowrance "Get Route Error".
         ShowRouteDetail(route);
         return;
     }
-    RefreshRouteList(false, row);
-    RoutesChanged();
 }
 
 int TfmRoutes::RolledHeight()

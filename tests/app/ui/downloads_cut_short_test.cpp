@@ -195,7 +195,6 @@ TEST_F(DownloadsCutShort, LowranceListsKeepCountAndMarkWhatCame)
     for (const List& list : lists)
         for (const int at : {0, 1, kRecords / 2, kRecords - 1})
             for (const Cut cut : {Cut::Silence, Cut::LinkGone}) {
-                if (at == 0 && !list.merge) continue;  // a get cleared the table when asked
                 SCOPED_TRACE(std::string(list.command) + ", cut at record " + std::to_string(at) + ", " + CutName(cut));
                 receiver.requests.clear();
                 list.before();
@@ -256,7 +255,7 @@ TEST_F(DownloadsCutShort, GarminListsKeepCountAndMarkWhatCame)
         std::function<bool()> saved;
         int records;
     };
-    // The track and the routes are marked unsaved whatever came: their headers named them.
+    // A list that kept nothing is as the clear before left it: saved.
     const List lists[] = {
         {"GetWaypointsfromGPS1Click", {35}, "Get Waypoint Error", "Waypoints", [](int after) { return after; },
          [] { return UsedSlots(data::WaypointTable, data::WaypointSlots); }, [] { return core::TheMapSession().WaypointsSaved; },
@@ -288,7 +287,7 @@ TEST_F(DownloadsCutShort, GarminListsKeepCountAndMarkWhatCame)
                 const int kept = list.kept(after);
                 EXPECT_EQ(list.held(), kept);
                 EXPECT_EQ(form->StatusText(0), std::string(list.step) + " - " + std::to_string(kept) + " " + list.kind + " taken");
-                EXPECT_FALSE(list.saved());
+                EXPECT_EQ(list.saved(), kept == 0);
                 EXPECT_FALSE(gps::GpsPortIsOpen());
             }
 }
@@ -375,6 +374,164 @@ TEST_F(DownloadsCutShort, SilvaRoutesCountTheRoutesKept)
         EXPECT_EQ(data::RouteTable[4].RoutePointCount, 1);
         EXPECT_EQ(data::RouteTable[4].Wprr[1].WaypointNumber, 3);
         EXPECT_EQ(form->StatusText(0), "Get Route Record Error - 0 Routes taken");
+    }
+}
+
+// Waypoints and track 1 from a Brunton/Silva receiver that falls silent before the first
+// record it announced: nothing came, so the list is the empty one it was, and saved.
+TEST_F(DownloadsCutShort, SilvaListsCutAtTheFirstRecordStaySaved)
+{
+    core::TheSettings().GpsMake = "silva";
+    sim::SilvaReceiver receiver;
+    receiver.records[29] = std::string(16, '\x01');
+    receiver.trackPoints = {std::string(15, '\x01')};
+    receiver.unstreamedRecords = 1;
+    const struct {
+        const char* command;
+        const char* status;
+        std::function<bool()> saved;
+    } lists[] = {
+        {"SilvaGetWaypointsfromGPS3Click", "Get Waypoint Error - 0 Waypoints taken", [] { return core::TheMapSession().WaypointsSaved; }},
+        {"SilvaGetTrackfromGPS3Click", "Get Track Point Error - 0 Track Points taken", [] { return data::TrackTable[1].TrackSaved; }},
+    };
+    for (const auto& list : lists) {
+        SCOPED_TRACE(list.command);
+        data::ClearWaypoints(true);
+        data::ClearAllTracks(false);
+        receiver.packetMode = false;
+        Serve([&](std::string_view bytes) { return receiver.Feed(bytes); }, [](std::string_view) { return false; }, Cut::Silence);
+        ASSERT_TRUE(core::RunCommand(list.command));
+        EXPECT_EQ(form->StatusText(0), list.status);
+        EXPECT_TRUE(list.saved());
+        EXPECT_EQ(UsedSlots(data::WaypointTable, data::WaypointSlots), 0);
+        EXPECT_EQ(data::TrackTable[1].PointCount, 0);
+        EXPECT_FALSE(gps::GpsPortIsOpen());
+    }
+}
+
+// ---- The route editor's Get of one route
+
+// Get in the route editor against each make's receiver, which holds route 2 (waypoints 1
+// and 2) and not route 3. Route 2 comes into the user's route 2; route 3, from a download
+// that came whole, is emptied and named missing, the routes marked changed only when it
+// held a point; a download cut short (Garmin before the route's header, Magellan at the
+// route request, Brunton/Silva inside route 2) leaves route and saved mark as they were,
+// and does not call the route missing: the link says it failed.
+TEST_F(DownloadsCutShort, RouteEditorGetTakesAHeldRouteAndEmptiesOneTheReceiverLacks)
+{
+    core::TheSettings().WaypointCapacity = 20;
+    core::TheSettings().WaypointNameLength = 10;
+    data::ClearWaypoints(true);
+    for (int w = 1; w <= 3; ++w) {
+        data::WaypointTable[static_cast<std::size_t>(w)].Name = "W" + std::to_string(w);
+        data::WaypointTable[static_cast<std::size_t>(w)].Lat = 45.1 + w * 0.01;
+        data::WaypointTable[static_cast<std::size_t>(w)].Lon = -29.5;
+    }
+    sim::GarminReceiver garmin(sim::ModernProduct());
+    garmin.routes = {{29, sim::D201(2, "LAKE")}, {30, sim::D108("W1", 45.11, -29.5, "", 18, 0, 0)}, {98, sim::D210()},
+                     {30, sim::D108("W2", 45.12, -29.5, "", 18, 0, 0)}};
+    sim::MagellanReceiver magellan;
+    magellan.routes = {"PMGNRTE,1,1,c,2,W1,a,W2,a"};
+    sim::SilvaReceiver silva;
+    silva.records[gps::SilvaRouteHeaderIndex(2)] = std::string(10, '\0') + '\x02' + std::string(5, '\0');
+    silva.records[gps::SilvaRouteRecordIndex(2, 0)] = std::string("\x01\0\x02\0", 4) + std::string(12, '\0');
+    const auto ack = [](std::string_view bytes, int id) {  // DLE, ACK, its size, the id acknowledged
+        return bytes.find(std::string("\x10\x06\x02") + static_cast<char>(id)) != std::string_view::npos;
+    };
+    const struct {
+        const char* make;
+        std::function<std::string(std::string_view)> feed;
+        std::function<bool(std::string_view)> cutAt;
+        bool asks;  // the editor asks before the download
+        const char* received;
+    } makes[] = {
+        {"garmin", [&](std::string_view b) { return garmin.Feed(b); }, [&](std::string_view b) { return ack(b, 27); }, true,
+         "Route 2 Received"},
+        {"magellan", [&](std::string_view b) { return magellan.Feed(b); },
+         [](std::string_view b) { return b.find("PMGNCMD,ROUTE") != std::string_view::npos; }, false, "Route received"},
+        {"silva", [&](std::string_view b) { return silva.Feed(b); },
+         [](std::string_view b) {
+             return b.size() > 5 && static_cast<unsigned char>(b[1]) == 0x3C &&
+                    (static_cast<unsigned char>(b[4]) | static_cast<unsigned char>(b[5]) << 8) == gps::SilvaRouteRecordIndex(2, 0);
+         },
+         false, "Route received"},
+    };
+    const std::string missing = "The selected Route does not exist in the GPS";
+    ASSERT_TRUE(core::RunCommand("Routes1Click"));
+    auto* editor = dynamic_cast<windows::TfmRoutes*>(core::FindForm("fmRoutes"));
+    ASSERT_NE(editor, nullptr);
+    // The user's route: waypoint 3, saved.
+    const auto mine = [](int route) {
+        data::RouteTable[static_cast<std::size_t>(route)].Name = "MINE";
+        data::SetRoutePoint(3, route, 1);
+        data::RouteTable[static_cast<std::size_t>(route)].RoutePointCount = 1;
+        data::UpdateRouteFileButton(true);
+    };
+    const auto points = [](int route) {
+        std::vector<int> numbers;
+        for (int p = 1; p <= data::RoutePointSlots; ++p)
+            if (const int w = data::RouteTable[static_cast<std::size_t>(route)].Wprr[static_cast<std::size_t>(p)].WaypointNumber)
+                numbers.push_back(w);
+        return numbers;
+    };
+    for (const auto& m : makes) {
+        core::TheSettings().GpsMake = m.make;
+        const auto get = [&](int route, const std::function<bool(std::string_view)>& cutAt, Cut cut) {
+            silva.packetMode = false;  // as after a download that was cut
+            Serve(m.feed, cutAt, cut);
+            editor->RefreshRouteList(false, 0);
+            for (int row = 0; row < editor->RoutesView->topLevelItemCount(); ++row)
+                if (editor->RoutesView->topLevelItem(row)->text(0).trimmed() == QString::number(route))
+                    editor->RoutesView->setCurrentItem(editor->RoutesView->topLevelItem(row));
+            dialogs.asked.clear();
+            dialogs.messageAnswers = {};
+            if (m.asks) dialogs.messageAnswers.push_back(platform::ModalResult::Yes);
+            editor->findChild<QAbstractButton*>("bGet")->click();
+            std::vector<std::string> boxes = dialogs.Texts();
+            if (m.asks && !boxes.empty() && boxes.front() == "Get the Selected Route from the GPS") boxes.erase(boxes.begin());
+            return boxes;
+        };
+        const auto never = [](std::string_view) { return false; };
+        {
+            SCOPED_TRACE(std::string(m.make) + ", the route it holds");
+            data::ClearRoutes();
+            mine(2);
+            const std::vector<std::string> boxes = get(2, never, Cut::Silence);
+            EXPECT_EQ(std::count(boxes.begin(), boxes.end(), missing), 0);
+            EXPECT_EQ(points(2), (std::vector<int>{1, 2}));
+            EXPECT_EQ(form->StatusText(0), m.received);
+            EXPECT_FALSE(core::TheMapSession().RoutesSaved);
+        }
+        {
+            SCOPED_TRACE(std::string(m.make) + ", a route it lacks");
+            data::ClearRoutes();
+            mine(3);
+            std::vector<std::string> boxes = get(3, never, Cut::Silence);
+            EXPECT_EQ(std::count(boxes.begin(), boxes.end(), missing), 1);
+            EXPECT_TRUE(points(3).empty());
+            EXPECT_EQ(data::RouteTable[3].RoutePointCount, 0);
+            EXPECT_EQ(form->StatusText(0), missing);
+            EXPECT_FALSE(core::TheMapSession().RoutesSaved);
+            // Again, the route empty now: nothing changes.
+            data::UpdateRouteFileButton(true);
+            boxes = get(3, never, Cut::Silence);
+            EXPECT_EQ(std::count(boxes.begin(), boxes.end(), missing), 1);
+            EXPECT_TRUE(core::TheMapSession().RoutesSaved);
+        }
+        for (const Cut cut : {Cut::Silence, Cut::LinkGone}) {
+            SCOPED_TRACE(std::string(m.make) + ", cut short, " + CutName(cut));
+            data::ClearRoutes();
+            mine(2);
+            const std::vector<std::string> boxes = get(2, m.cutAt, cut);
+            EXPECT_EQ(std::find(boxes.begin(), boxes.end(), missing), boxes.end());
+            EXPECT_TRUE(std::any_of(boxes.begin(), boxes.end(), [](const std::string& b) { return b.starts_with("Failure to"); }))
+                << ::testing::PrintToString(boxes);
+            EXPECT_EQ(data::RouteTable[2].Name, "MINE");
+            EXPECT_EQ(points(2), std::vector<int>{3});
+            EXPECT_EQ(form->StatusText(0).find("eceived"), std::string::npos) << form->StatusText(0);
+            EXPECT_TRUE(core::TheMapSession().RoutesSaved);
+            EXPECT_FALSE(gps::GpsPortIsOpen());
+        }
     }
 }
 

@@ -170,8 +170,8 @@ TEST_F(RouteEditorWindowTest, AddWpFillsTheFirstEmptyPointWithinTheRoutesLength)
 
 // Get asks its question for a Garmin and a Lowrance receiver (the Magellan, Silva and MLR
 // downloads of one route ask nothing), and writes "Get Route Error" only when a Lowrance
-// receiver, its link open, did not give the route; not after the Garmin "does not exist"
-// box, nor when the link did not open.
+// receiver, its link open, did not give the route; not when the link did not open. A
+// download that did not start says why, and no make calls the route missing then.
 TEST_F(RouteEditorWindowTest, GetRouteErrorOnlyAfterAFailedLowranceDownload)
 {
     sim::LowranceReceiver receiver;
@@ -186,7 +186,7 @@ TEST_F(RouteEditorWindowTest, GetRouteErrorOnlyAfterAFailedLowranceDownload)
         bool error;
         bool windowAsks;
     } cases[] = {
-        {"garmin", false, "The selected Route does not exist in the GPS", false, true},
+        {"garmin", false, "A Map must be Loaded to do this Operation", false, true},
         {"magellan", false, nullptr, false, false},
         {"silva", false, nullptr, false, false},
         {"mlr", false, nullptr, false, false},
@@ -211,6 +211,7 @@ TEST_F(RouteEditorWindowTest, GetRouteErrorOnlyAfterAFailedLowranceDownload)
         if (c.box) {
             EXPECT_NE(std::find(boxes.begin(), boxes.end(), c.box), boxes.end());
         }
+        EXPECT_EQ(std::count(boxes.begin(), boxes.end(), "The selected Route does not exist in the GPS"), 0);
         EXPECT_EQ(form->StatusText(0) == "Get Route Error", c.error) << form->StatusText(0);
     }
     platform::ClearComPortDevices();

@@ -155,8 +155,8 @@ TEST_F(GarminRoutesTest, GetOfARouteTheReceiverLacksSaysSo)
     window->bGetClick();
     EXPECT_EQ(dialogs.Texts(), (std::vector<std::string>{"Get the Selected Route from the GPS",
                                                          "The selected Route does not exist in the GPS"}));
-    EXPECT_EQ(Points(2), std::vector<int>{1});  // nothing came: the route stays
-    EXPECT_NE(hooks.status[0], "Get Route Error");  // the box says it
+    EXPECT_TRUE(Points(2).empty());  // the download came whole without it: the receiver holds none
+    EXPECT_EQ(hooks.status[0], "The selected Route does not exist in the GPS");
 }
 
 class LowranceRoutesTest : public RoutesWindowTransferTest {
