@@ -55,6 +55,7 @@ protected:
         platform::ApiServerHandlers handlers;
         handlers.Ready = [] { return true; };
         handlers.Paused = [] { return false; };
+        handlers.Waits = [](std::uint32_t, int) { return false; };
         handlers.Command = [&api](int code, const std::string&) {
             api->Reply(code, "3.95.2");
             return true;

@@ -1169,6 +1169,9 @@ bool RunApiPostedMessage(int code)
     return !row || RunRow(*row, code, {});
 }
 
+bool ApiCommandSearchesMaps(int code) { return code == 150 || code == 6007; }
+bool ApiPostedSearchesMaps(int code) { return code == 150; }
+
 std::vector<int> ApiCommandCodes() { return CodesOf(kCopyDataTable); }
 std::vector<int> ApiPostedCodes() { return CodesOf(kPostedTable); }
 

@@ -47,6 +47,10 @@ ProgramInterfaceWindows& ProgramInterfaceWindowsOf();
 bool RunApiCommand(int code, const std::string& text);
 // One posted code; an unknown code does nothing, a failure is shown as above.
 bool RunApiPostedMessage(int code);
+// The commands and posted codes that search the map search index (list the maps at a place,
+// the best map at a place).
+bool ApiCommandSearchesMaps(int code);
+bool ApiPostedSearchesMaps(int code);
 // The codes of the two tables, in order.
 std::vector<int> ApiCommandCodes();
 std::vector<int> ApiPostedCodes();

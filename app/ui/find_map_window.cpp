@@ -32,6 +32,7 @@
 #include "mapview/position_markers.h"
 #include "mapview/ui/cursors.h"
 #include "mapview/ui/index_map_window.h"
+#include "mapview/ui/map_index_wait.h"
 #include "navigation/map_change.h"
 #include "platform/dialogs.h"
 #include "platform/folder_walk.h"
@@ -143,8 +144,10 @@ std::string TfmGetMap1::ModeTitle() const
 bool TfmGetMap1::ShowMapsForPosition(const std::string& mode, double lat, double lon, const std::string& searchPath,
                                      bool subFolders)
 {
-    if (busy_) {
-        mapview::ShowMapSearchRunning();
+    if (busy_ || mapview::MapIndexInUse()) {
+        mapview::RunWhenMapIndexFree(
+            *this, [=, this] { ShowMapsForPosition(mode, lat, lon, searchPath, subFolders); },
+            [this] { return busy_; });
         return false;
     }
     busy_ = searching_ = true;
@@ -215,14 +218,19 @@ bool TfmGetMap1::RunMapSearch(const std::string& loadedMapFile)
     query.datum = core::TheMapSession().SourceDatumIndex;
     query.lat = lat_;
     query.lon = lon_;
-    query.onListed = [this](const std::string& entry, int countInFile) {
-        platform::AddPathItem(*MapList, entry);
+    // The list is filled when the search is done: a list that took each entry as it came
+    // would lay itself out again for each, which thousands of maps at one place make last.
+    query.onListed = [this](const std::string&, int countInFile) {
         if (countInFile == 2 && !isVisible()) {
             show();
             hourglass_.reset();
         }
     };
-    return mapview::SearchMapIndex(core::TheProgramFiles().ProgramFolder, query).has_value();
+    const std::optional<std::vector<std::string>> listed =
+        mapview::SearchMapIndex(core::TheProgramFiles().ProgramFolder, query);
+    if (!listed) return false;
+    platform::AddPathItems(*MapList, *listed);
+    return true;
 }
 
 std::string TfmGetMap1::SelectedMapPath() const

@@ -27,9 +27,10 @@ public:
 
     // Lists the maps at the position (working datum) for the mode keyword ("mm", "cu",
     // "ns", "wp", ...): none is a message, exactly one other than the loaded map opens at
-    // once, otherwise the list is shown. A blank search path searches the map folder. False
-    // when no search was made (said): one is running already, or the index could not be
-    // brought up to date or read.
+    // once, otherwise the list is shown. A blank search path searches the map folder. A
+    // request that comes while the window serves another or the map search index is in use
+    // waits for them and is served then (false now). False also when no search was made
+    // (said): the index could not be brought up to date or read.
     bool ShowMapsForPosition(const std::string& mode, double lat, double lon, const std::string& searchPath = {},
                              bool subFolders = true);
     // False when the reading of the folders was stopped, a scan or search of the index runs
@@ -40,6 +41,8 @@ public:
     // at the position are listed.
     void PlotPosition(double lat, double lon);
     void bSelectClick();
+    // A request is being served: its search runs, or its result is shown or opened.
+    bool Serving() const { return busy_; }
     void bStopClick();
 
     QListWidget* MapList = nullptr;

@@ -17,6 +17,7 @@
 #include "mapview/ui/pane_store_views.h"
 #include "mapview/position_markers.h"
 #include "mapview/ui/map_pane.h"
+#include "mapview/ui/map_index_wait.h"
 #include "core/string_helpers.h"
 #include "core/unknown_values.h"
 #include "app/gps_commands.h"
@@ -474,7 +475,8 @@ void TfmMainForm::ZoomToFitWindow()
 
 void TfmMainForm::RegisterWindowCommands()
 {
-    core::RegisterCommand("ReindexMapFiles1Click", [] { ReindexMapFilesCommand(); });
+    // Asked for while a scan or search runs, it waits for it rather than stop it or hold it.
+    core::RegisterCommand("ReindexMapFiles1Click", [this] { mapview::RunWhenMapIndexFree(*this, ReindexMapFilesCommand); });
     core::RegisterCommand("CustomizeToolbar1Click", [this] {
         TfmCustToolbar dialog(this);
         core::TheFormOwner().Adopt(&dialog);  // placed as the windows of the registry are

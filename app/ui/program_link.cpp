@@ -4,16 +4,19 @@
 #include "app/ui/regional_map_link.h"
 
 #include "app/map_commands.h"
+#include "app/ui/find_map_window.h"
 #include "app/ui/main_form.h"
 #include "core/globals.h"
 #include "core/startup_state.h"
 #include "core/string_helpers.h"
+#include "core/ui/form_registry.h"
 #include "data/map_opening.h"
 #include "data/map_pixel.h"
 #include "data/place_names.h"
 #include "data/track_file.h"
 #include "geodesy/transverse_mercator.h"
 #include "mapview/map_click_actions.h"
+#include "mapview/map_index.h"
 #include "mapview/ui/map_objects_layer.h"
 #include "mapview/ui/map_pane.h"
 #include "navigation/moving_map_seams.h"
@@ -62,6 +65,15 @@ void WriteClipboardPath(const std::string& path)
     SetClipboard(platform::IsUtf8(path) ? platform::PathToQString(path) : platform::ToQString(path));
 }
 
+// The map search index is in use, or the Find Map window serves a request (its search, or
+// a question it asks after it).
+bool MapSearchBusy()
+{
+    if (mapview::MapIndexInUse()) return true;
+    const auto* findMap = dynamic_cast<const TfmGetMap1*>(core::FindForm("fmGetMap1"));
+    return findMap && findMap->Serving();
+}
+
 bool ToolDown(TfmMainForm& form, const char* name)
 {
     const QAbstractButton* b = form.Button(name);
@@ -91,6 +103,13 @@ bool StartProgramLink(const std::string& socketPath)
     // A command served while a map opens, or while track 1 is carried across a map switch,
     // would see the objects half gone: it waits until they stand again.
     handlers.Paused = [] { return data::MapOpening || data::TrackSetAside(); };
+    // A map search asked for while another scan or search lets events run waits for it and
+    // is answered then: a refusal here would be a box that holds the running scan.
+    handlers.Waits = [](std::uint32_t kind, int code) {
+        const bool searches = kind == platform::kApiCommand ? navigation::ApiCommandSearchesMaps(code)
+                                                            : navigation::ApiPostedSearchesMaps(code);
+        return searches && MapSearchBusy();
+    };
     handlers.Command = navigation::RunApiCommand;
     handlers.Posted = navigation::RunApiPostedMessage;
     handlers.SetClipboard = SetClipboardFromClient;

@@ -23,6 +23,7 @@
 #include "data/polygons.h"
 #include "mapview/index_map_zoom.h"
 #include "mapview/ui/cursors.h"
+#include "mapview/ui/map_index_wait.h"
 #include "mapview/ui/map_renderer.h"
 #include "mapview/ui/map_scroll_box.h"
 #include "platform/dialogs.h"
@@ -329,10 +330,11 @@ void TfmIndexMap::CollectMapOutlines()
     MarkMapIndexOutOfDate();
     const std::string folder = SearchFolder();
     const bool subFolders = cSubFolder->isChecked();
-    // Stopped while the folders were read (the user has been told), or the index in use: no outlines.
+    // Stopped while the folders were read (the user has been told): no outlines. The index in
+    // use: they are collected once it is free.
     const IndexUpdate update =
         UpdateMapSearchIndex(core::TheProgramFiles().ProgramFolder, folder, subFolders, IndexRequest::User);
-    if (update == IndexUpdate::Busy) ShowMapSearchRunning();
+    if (update == IndexUpdate::Busy) RunWhenMapIndexFree(*this, [this] { RefreshIndexMapOutlines(); });
     if (update != IndexUpdate::Ready) return;
     MapSearchQuery query;
     query.mode = MapSearchMode::CollectOutlines;

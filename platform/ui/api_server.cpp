@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -34,6 +35,7 @@ public:
     QTimer* partialTimer;  // runs while a frame is begun but not finished
     std::int64_t partialSince = 0;  // the clock's tick count when the frame began
     ApiFrameReader reader;
+    std::optional<ApiFrame> held;  // read, and waiting until the program can serve it
     std::string pending;  // replies held back until the command's result
     int collecting = 0;   // commands of this connection running
     bool busy = false;    // its frames are being handled (a command may wait in an event loop)
@@ -248,13 +250,20 @@ void ApiServer::ReadFrames(Connection* c)
         // take them. A connection closed meanwhile still has them run: what its socket
         // holds is taken into the reader now, as the socket may not keep it.
         c->waiting = false;
-        if (handlers_.Paused()) {
+        if (handlers_.Paused() || (c->held && FrameWaits(*c->held))) {
             if (c->closed) {
                 const QByteArray bytes = c->socket->readAll();
                 c->reader.Add(bytes.constData(), static_cast<std::size_t>(bytes.size()));
             }
             WaitForProgram(c);
             break;
+        }
+        if (c->held) {
+            ApiFrame frame = std::move(*c->held);
+            c->held.reset();
+            Dispatch(c, frame);
+            if (c->dropped) break;
+            continue;
         }
         const QByteArray bytes = c->socket->readAll();
         c->reader.Add(bytes.constData(), static_cast<std::size_t>(bytes.size()));
@@ -278,11 +287,22 @@ void ApiServer::ReadFrames(Connection* c)
             Drop(c);
             break;
         }
+        if (FrameWaits(frame)) {
+            c->held = std::move(frame);
+            continue;
+        }
         Dispatch(c, frame);
         if (c->dropped) break;
     }
     c->busy = false;
     if (c->closed && !c->waiting) c->deleteLater();
+}
+
+bool ApiServer::FrameWaits(const ApiFrame& frame)
+{
+    if (frame.kind == kApiCommand) return handlers_.Waits(frame.kind, static_cast<int>(frame.code & 0xFFFF));
+    if (frame.kind == kApiPosted) return handlers_.Waits(frame.kind, static_cast<std::int32_t>(frame.code));
+    return false;
 }
 
 void ApiServer::Dispatch(Connection* c, ApiFrame& frame)

@@ -17,6 +17,7 @@
 #include <QPointer>
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -39,6 +40,12 @@ struct ApiServerHandlers {
     // frames wait in their connections and are read once it is over (looked at every
     // kPausedRetryMs).
     platform::Hook<bool()> Paused{"ApiServerHandlers.Paused"};
+    // True while a command or posted message (the frame's kind and code, as Command and
+    // Posted get it) needs what a task the program is in the middle of holds, a task that
+    // lets events run (the map search index while a scan reads it): the frame, and those
+    // its connection sent after it, wait and are tried again every kPausedRetryMs, while
+    // the task goes on and other connections are served.
+    platform::Hook<bool(std::uint32_t kind, int code)> Waits{"ApiServerHandlers.Waits"};
     // Command and Posted show their own failures (the program's exception handler), so
     // that the client gets its result whatever the command did. Command is true when the
     // command's work got done, false when it failed (and showed why): the result says which.
@@ -102,6 +109,8 @@ private:
     void WaitForProgram(Connection* connection);
     // Reads the connections that waited while the program was paused.
     void ReadWaitingConnections();
+    // A command or posted message the program cannot serve yet (ApiServerHandlers::Waits).
+    bool FrameWaits(const ApiFrame& frame);
     void Dispatch(Connection* connection, ApiFrame& frame);
     void RunCommand(Connection* connection, int code, const std::string& text);
     void Deliver(Connection* connection, int code, const std::string& text);

@@ -40,6 +40,21 @@ QListWidgetItem* AddPathItem(QListWidget& list, const std::string& path)
     return item;
 }
 
+void AddPathItems(QListWidget& list, const std::vector<std::string>& paths)
+{
+    const bool sorting = list.isSortingEnabled();
+    list.setSortingEnabled(false);
+    QStringList texts;
+    texts.reserve(static_cast<qsizetype>(paths.size()));
+    for (const std::string& path : paths) texts.append(PathToQString(path));
+    const int first = list.count();
+    list.addItems(texts);
+    for (std::size_t i = 0; i < paths.size(); ++i)
+        list.item(first + static_cast<int>(i))->setData(kPathRole, PathData(paths[i]));
+    list.setSortingEnabled(sorting);
+    if (sorting) list.sortItems();
+}
+
 std::string ItemPath(const QListWidgetItem& item) { return KeptOrTyped(item.data(kPathRole), item.text()); }
 
 void AddPathItem(QComboBox& box, const std::string& path) { box.addItem(PathToQString(path), PathData(path)); }

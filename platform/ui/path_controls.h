@@ -6,6 +6,7 @@
 #include <QLabel>
 
 #include <string>
+#include <vector>
 
 class QComboBox;
 class QLineEdit;
@@ -16,6 +17,9 @@ namespace platform {
 
 // A list item showing the path, which its data keeps.
 QListWidgetItem* AddPathItem(QListWidget& list, const std::string& path);
+// Items showing the paths, put in as one insertion and, in a list that sorts, sorted
+// (ascending) once: thousands of entries cost no layout or sort each.
+void AddPathItems(QListWidget& list, const std::vector<std::string>& paths);
 // The path a list item keeps; an item without one gives its text read as a path.
 std::string ItemPath(const QListWidgetItem& item);
 

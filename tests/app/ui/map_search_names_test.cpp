@@ -1,6 +1,6 @@
 // trovim-ipc's best-map request (6007) against the running program, over map trees whose
 // names this system tells apart where Windows would not: each map is answered at its exact
-// path. A request that arrives while a scan reads the folders fails and says why.
+// path. A request that arrives while a scan reads the folders waits for it.
 #include "core/command_registry.h"
 #include "core/globals.h"
 #include "core/unknown_values.h"
@@ -12,6 +12,8 @@
 #include "tests/support/request_during_walk.h"
 #include "tests/support/trovim_ipc_run.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QProcess>
 
 #include <filesystem>
@@ -25,9 +27,6 @@ namespace map_search_names {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The status trovim-ipc gives a command that the program took but whose work failed.
-constexpr int kNotDone = 3;
 
 struct MapSearchNames : testsupport::ProgramInterfaceClientTest {
     testsupport::IpcRun Ipc(const QStringList& args)
@@ -83,19 +82,25 @@ TEST_F(MapSearchNames, BestMapAnswersEachMapAtItsExactPath)
     }
 }
 
-// While "Re-index Map Files" reads the folders, a client's 6007 and 150 fail with a message,
-// and the moving map's own search finds nothing and says nothing; once the scan is done, the
-// same 6007 answers the map it indexed.
-TEST_F(MapSearchNames, ABestMapAskedWhileAScanReadsTheFoldersFailsWithAMessage)
+// While "Re-index Map Files" reads the folders, a client's 6007 waits, with nothing shown,
+// and the moving map's own search finds nothing and says nothing; once the scan is done,
+// the 6007 answers the map it indexed.
+TEST_F(MapSearchNames, ABestMapAskedWhileAScanReadsTheFoldersIsAnsweredAfterIt)
 {
     const std::string top = Path("trees/during");
     CopyDemoMap(top + "/sub/demo.map");
     core::TheProgramFiles().MapFilePath = top;
-    testsupport::IpcRun nested, listed;
-    bool switched = true;
+    QProcess nested;
+    bool switched = true, answeredDuringScan = true;
     testsupport::RequestDuringWalk during([&] {
-        nested = BestMap(top);
-        listed = Ipc({"150", "45.3", "-29.5"});
+        nested.start(TROVIM_IPC_PROGRAM, {"--socket", QString::fromStdString(socket), "6007", "45.3", "-29.5", "1",
+                                          QString::fromStdString(top)});
+        nested.closeWriteChannel();
+        // What it sent reaches the program while the scan still reads.
+        QDeadlineTimer deadline(1000);
+        while (!deadline.hasExpired() && nested.state() != QProcess::NotRunning)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        answeredDuringScan = nested.state() == QProcess::NotRunning;
         switched = navigation::FindBetterMap(core::TheMapSession().CurrentMapFile,
                                              core::TheMapSession().SourceDatumIndex, 45.3, -29.5, core::Unknown);
     });
@@ -105,14 +110,10 @@ TEST_F(MapSearchNames, ABestMapAskedWhileAScanReadsTheFoldersFailsWithAMessage)
     const bool ran = core::RunCommand("ReindexMapFiles1Click");
     platform::InstallWalkProgress(&program);
     ASSERT_TRUE(ran);
-    EXPECT_EQ(nested.exit, kNotDone) << nested.err;
-    EXPECT_EQ(nested.out, "");
-    EXPECT_EQ(listed.exit, kNotDone) << listed.err;
+    EXPECT_FALSE(answeredDuringScan);
     EXPECT_FALSE(switched);
-    EXPECT_EQ(dialogs.Texts(), std::vector<std::string>(2, "A map search is running already: this one was not made. "
-                                                           "Try again when it has ended."));
-    dialogs.asked.clear();
-    const testsupport::IpcRun after = BestMap(top);
+    EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{});
+    const testsupport::IpcRun after = testsupport::FinishTrovimIpc(nested);
     EXPECT_EQ(after.exit, 0) << after.err;
     EXPECT_EQ(after.out, top + "/sub/demo.map\n");
     EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{});

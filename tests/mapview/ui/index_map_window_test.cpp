@@ -14,6 +14,7 @@
 #include "core/ui/box_label.h"
 #include "core/ui/labelled_controls.h"
 #include "data/place_names.h"
+#include "mapview/map_index.h"
 #include "mapview/ui/map_scroll_box.h"
 #include "data/map_opening.h"
 #include "tests/support/program_fixture.h"
@@ -26,6 +27,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QImage>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -164,6 +166,29 @@ TEST_F(IndexMapWindowTest, ShowsTheIndexMapWithTheOutlinesOfTheSearchFolder)
     EXPECT_FALSE(window.isVisible());
     EXPECT_FALSE(form->Button("bIndexMap")->isChecked());
     EXPECT_EQ(core::FindForm("fmIndexMap"), &window);
+}
+
+// Outlines asked for while a scan or search of the map search index runs (a client's, which
+// lets events run) wait for it, with no box that would hold it, and are collected once it is
+// done.
+TEST_F(IndexMapWindowTest, OutlinesAskedForWhileTheIndexIsInUseAreCollectedAfterIt)
+{
+    WriteMap("north", "North Sheet", 46, -36, 48, -34);
+    TfmIndexMap& window = Show();
+    ASSERT_EQ(window.Outlines.OutlineCount(), 2);
+    dialogs.asked.clear();
+    WriteMap("south", "South Sheet", 41, -36, 42, -34);
+    MapIndex().ScanRunning = true;
+    window.RefreshIndexMapOutlines();
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 60);
+    EXPECT_EQ(window.Outlines.OutlineCount(), 0);
+    EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{});
+    MapIndex().ScanRunning = false;
+    QDeadlineTimer deadline(10000);
+    while (window.Outlines.OutlineCount() == 0 && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(window.Outlines.OutlineCount(), 3);
+    EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{});
 }
 
 // Only the sheets over the index map's area (40..50 N, 40..20 W) are collected: one across

@@ -45,6 +45,7 @@ struct ApiServerTest : ::testing::Test {
         platform::ApiServerHandlers h;
         h.Ready = [this] { return ready; };
         h.Paused = [this] { return paused; };
+        h.Waits = [this](std::uint32_t kind, int code) { return waits && waits(kind, code); };
         h.Command = [this](int code, const std::string& text) {
             commands.emplace_back(code, text);
             // The command table answers through the server, as the program's does.
@@ -75,6 +76,7 @@ struct ApiServerTest : ::testing::Test {
     std::string path;
     bool ready = true;
     bool paused = false;
+    std::function<bool(std::uint32_t kind, int code)> waits;
     std::vector<std::pair<int, std::string>> commands;
     std::vector<int> posted;
     std::string clipboard;
@@ -171,6 +173,42 @@ TEST_F(ApiServerTest, WhilePausedFramesWaitAndRunInOrderAfterwards)
     EXPECT_EQ(commands[1], ran[1]);  // one connection's frames keep their order
     EXPECT_TRUE(std::find(commands.begin(), commands.end(), ran[2]) != commands.end());
     EXPECT_EQ(posted, std::vector<int>{7});
+}
+
+// A frame that cannot be served yet holds back only its own connection: the frames sent
+// after it wait with it, in order, while other connections are served; once it may run it
+// runs and is answered, also when its client has gone meanwhile.
+TEST_F(ApiServerTest, AFrameThatWaitsHoldsBackOnlyItsOwnConnection)
+{
+    bool inUse = true;
+    waits = [&inUse](std::uint32_t kind, int code) {
+        return inUse && ((kind == 1 && code == 6007) || (kind == 4 && code == 150));
+    };
+    auto waiting = Client(), leaves = Client(), other = Client();
+    waiting->Send(1, 6007, "45\t-29");
+    waiting->Send(4, 150, "");
+    waiting->Send(1, 51, "");
+    leaves->Send(4, 150, "");
+    other->Send(4, 150 + 1, "");
+    other->Send(1, 51, "");
+    EXPECT_EQ(other->Receive(3).size(), 3u);
+    leaves->Close();
+    EXPECT_TRUE(waiting->Receive(1, 100).empty());
+    server->RunTimersNow();
+    EXPECT_EQ(commands, (std::vector<std::pair<int, std::string>>{{51, ""}}));
+    EXPECT_EQ(posted, std::vector<int>{151});
+
+    inUse = false;
+    const auto frames = waiting->Receive(5);
+    ASSERT_EQ(frames.size(), 5u);
+    EXPECT_EQ(frames[0].kind, 3u);
+    EXPECT_EQ(frames[0].code, 6007u);
+    EXPECT_EQ(frames[1].kind, 2u);
+    EXPECT_EQ(frames[1].code, 6007u);
+    EXPECT_EQ(frames[4].code, 51u);
+    EXPECT_EQ(commands, (std::vector<std::pair<int, std::string>>{{51, ""}, {6007, "45\t-29"}, {51, ""}}));
+    waiting->Pump(100);
+    EXPECT_EQ(posted, (std::vector<int>{151, 150, 150}));
 }
 
 TEST_F(ApiServerTest, TheClientIsTheLastSenderUntilItCloses)
@@ -424,6 +462,7 @@ TEST(ApiServerPlace, LeftoverSocketIsReplacedLiveOneIsNot)
     platform::ApiServerHandlers starting;
     starting.Ready = [] { return false; };
     starting.Paused = [] { return false; };
+    starting.Waits = [](std::uint32_t, int) { return false; };
     platform::ApiServer first(std::move(starting));
     std::string error;
     ASSERT_TRUE(first.Listen(path, error)) << error;
