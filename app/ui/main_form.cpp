@@ -9,6 +9,7 @@
 #include "core/startup_state.h"
 #include "app/data_file_commands.h"
 #include "app/ui/install_map_window.h"
+#include "app/ui/startup.h"
 #include "app/ui/startup_steps.h"
 #include "data/event_file.h"
 #include "data/map_file.h"
@@ -519,7 +520,7 @@ void TfmMainForm::closeEvent(QCloseEvent* event)
     }
     event->accept();
     // Closing the main window ends the program even while other windows are open.
-    QCoreApplication::quit();
+    EndMessageLoop();
 }
 
 }  // namespace app

@@ -161,6 +161,9 @@ private:
 // No reset: watches the session's end from each start to its shut-down
 EndOfSession endOfSession;
 
+// No reset: true only while RunProgram's message loop runs
+bool messageLoopRuns = false;
+
 void WriteCallLog(const char* path, const std::vector<std::string>& calls)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -654,6 +657,11 @@ void ShutDownMainWindow()
     platform::EmptyAllSeams();
 }
 
+void EndMessageLoop()
+{
+    if (messageLoopRuns) QCoreApplication::exit(0);
+}
+
 int RunProgram(int argc, char** argv)
 {
     core::ProgramApplication app(argc, argv);
@@ -668,7 +676,12 @@ int RunProgram(int argc, char** argv)
     const TfmMainForm* main = nullptr;
     core::RunShowingFailure([&main, &start] { main = StartMainWindow(start); });
     // A session that ended during start-up has closed the main window already.
-    const int result = !main ? 1 : main->isVisible() ? QApplication::exec() : 0;
+    int result = !main ? 1 : 0;
+    if (main && main->isVisible()) {
+        messageLoopRuns = true;
+        result = QApplication::exec();
+        messageLoopRuns = false;
+    }
     core::RunShowingFailure(ShutDownMainWindow);
     return result;
 }

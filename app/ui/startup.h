@@ -63,6 +63,12 @@ struct ProgramStart {
 // settings, the permanent windows, the hooks, the start-up map. Returns the main window;
 // nullptr when the program folder cannot be entered.
 TfmMainForm* StartMainWindow(const ProgramStart& start);
+// Ends the program's message loop (RunProgram's), also while a window refuses to close
+// because its work runs (the Find Map window during its search): Qt's quit() would take
+// that refusal as the user's and let the program run on without its main window. The loop
+// ends once that work has returned to it. Outside that loop (a test that starts the main
+// window itself) nothing.
+void EndMessageLoop();
 // What follows the message loop: the windows freed, the dialogs and the call log.
 void ShutDownMainWindow();
 
