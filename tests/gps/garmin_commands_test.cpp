@@ -270,6 +270,20 @@ TEST_F(GarminCommandsTest, ASelectedRouteCutShortKeepsTheRouteThatWasThere)
     EXPECT_EQ(hooks.status[0], "Get Route Record Error - 0 Routes taken");
 }
 
+// The selected route came whole before the records of a later route stopped coming: it
+// is kept, marked unsaved, and the status says the download failed with one route taken.
+TEST_F(GarminCommandsTest, ASelectedRouteThatCameBeforeTheCutIsKept)
+{
+    data::UpdateRouteFileButton(true);
+    receiver->routes = {{29, sim::D201(2, "NEW")}, {30, sim::D108("A", 1, 1, "", 18, 0, 0)}, {29, sim::D201(3, "NEXT")}};
+    receiver->announcedExtra = 1;
+    EXPECT_EQ(gps::GarminGetSelectedRoute(2), gps::RouteGet::Received);
+    EXPECT_EQ(data::RouteTable[2].Name, "NEW");
+    EXPECT_EQ(data::RouteTable[2].RoutePointCount, 1);
+    EXPECT_FALSE(core::TheMapSession().RoutesSaved);
+    EXPECT_EQ(hooks.status[0], "Get Route Record Error - 1 Routes taken");
+}
+
 TEST_F(GarminCommandsTest, ATrackHeaderCutShortFailsItsStep)
 {
     std::string cut = sim::D310("ACTIVE LOG");

@@ -270,6 +270,22 @@ TEST_F(MagellanTransferTest, RoutesRoundTripWithAndWithoutIcons)
     }
 }
 
+// A download of one route that the receiver's list does not hold names it missing; with a
+// sentence damaged on the line it may have been that route's, so the download failed.
+TEST_F(MagellanTransferTest, ARouteNotInTheListIsMissingUnlessASentenceWasDamaged)
+{
+    receiver.product = "009";  // names without icons
+    receiver.routes = {"PMGNRTE,1,1,c,01,A,B", "PMGNRTE,1,1,c,02,C,D"};
+    EXPECT_EQ(gps::MagellanGetRoutes(3), gps::RouteGet::Missing);
+    EXPECT_EQ(hooks.status[0], "The selected Route does not exist in the GPS");
+
+    receiver.damaged[1] = "$PMGNRTE,1,1,c,0\r\n";  // cut before its route number
+    EXPECT_EQ(gps::MagellanGetRoutes(3), gps::RouteGet::Failed);
+    EXPECT_EQ(hooks.status[0], "Get Route Error - 0 Routes taken (1 damaged sentences skipped)");
+    EXPECT_EQ(gps::MagellanGetRoutes(1), gps::RouteGet::Received);
+    EXPECT_EQ(data::RouteTable[1].RoutePointCount, 2);
+}
+
 TEST_F(MagellanTransferTest, SendingAllRoutesKeepsToTheConfiguredRouteAndPointCounts)
 {
     receiver.product = "009";  // names without icons
