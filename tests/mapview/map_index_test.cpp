@@ -725,7 +725,8 @@ TEST_F(MapIndexTest, EachMapIsFoundOnceAtItsExactPath)
 // every index current (none is written again).
 TEST_F(MapIndexTest, MapsOfRandomNamesAreFoundOnceAtTheirExactPaths)
 {
-    const std::vector<std::string> letters{"a", "A", "b", "B", " ", "\\", "%", ",", "\n", "\r", "\xC3\xA9", "\xC3\x89"};
+    const std::vector<std::string> letters{"a", "A",  "b", "B",        " ",        "\\", "%", ",", "\n",
+                                           "\r", ":", "?", "\xC3\xA9", "\xC3\x89", "\xE9"};
     const auto identities = [this] {
         std::map<std::string, std::uintmax_t> files;
         for (const fs::directory_entry& entry : fs::directory_iterator(program + "/System Files")) {
@@ -760,6 +761,15 @@ TEST_F(MapIndexTest, MapsOfRandomNamesAreFoundOnceAtTheirExactPaths)
         IndexTree(top, files);
         ExpectEachMapFoundOnce(top, files);
         const auto before = identities();
+        // Each index file's name is one that FAT takes too.
+        for (const auto& [file, inode] : before) {
+            EXPECT_TRUE(platform::IsUtf8(file)) << file;
+            const auto refused = [](char c) {
+                return static_cast<unsigned char>(c) < 0x20 ||
+                       std::string_view("\"*:<>?|\\/").find(c) != std::string_view::npos;
+            };
+            EXPECT_TRUE(std::none_of(file.begin(), file.end(), refused)) << file;
+        }
         MarkMapIndexOutOfDate();
         ASSERT_EQ(UpdateMapSearchIndex(program, top, true, IndexRequest::User), IndexUpdate::Ready);
         EXPECT_EQ(identities(), before);
