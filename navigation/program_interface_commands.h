@@ -40,10 +40,11 @@ void InstallProgramInterfaceCommands(ProgramInterfaceWindows* windows);
 ProgramInterfaceWindows& ProgramInterfaceWindowsOf();
 
 // One copied-data command: text is the command's text as the link delivers it
-// (Windows-1252 bytes, the terminator a client counts dropped: platform::ApiPayloadText);
-// replies go through SendApiReply. An unknown code does nothing; a command that fails shows
-// why in a message box and sends no reply, and one whose text names a file with a NUL is
-// refused so before it changes anything. True unless the command's work failed.
+// (Windows-1252 bytes, the terminator a client counts and the final line end dropped:
+// platform::ApiPayloadText); replies go through SendApiReply. An unknown code does nothing;
+// a command that fails shows why in a message box and sends no reply, and one whose text
+// names a file with a NUL is refused so before it changes anything. True unless the
+// command's work failed.
 bool RunApiCommand(int code, const std::string& text);
 // One posted code; an unknown code does nothing, a failure is shown as above.
 bool RunApiPostedMessage(int code);
@@ -56,9 +57,10 @@ std::vector<int> ApiCommandCodes();
 std::vector<int> ApiPostedCodes();
 
 // The clipboard argument of code: blank stays as it is; otherwise line breaks become blanks
-// and the text is trimmed, so that it reads as one line of fields. Each field comes as the
-// command's own text holds it (platform::ApiTextFromLetters): a text field in the code page,
-// a path field in the form its path rule reads back. Throws, with the message for the user,
+// and the text is trimmed, so that it reads as one line of fields (its final line end goes,
+// as a command's does). Each field comes as the command's own text holds it
+// (platform::ApiTextFromLetters): a text field in the code page, a path field in the form
+// its path rule reads back. Throws, with the message for the user,
 // when a text field holds a letter the code page lacks or a path field names no file it can
 // carry, or a field that names a file holds a NUL.
 std::string ReadApiClipboardText(int code);

@@ -219,10 +219,10 @@ TEST_F(ApiServerTest, TheClientIsTheLastSenderUntilItCloses)
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0].Result(), 1);
     EXPECT_TRUE(commands.empty());
-    second->Send(1, 7, std::string("$GPRMC\0", 7));  // unknown to the table: result only
+    second->Send(1, 7, std::string("$GPRMC\r\n\0", 9));  // unknown to the table: result only
     ASSERT_EQ(second->Receive(1).size(), 1u);
     ASSERT_EQ(commands.size(), 1u);
-    EXPECT_EQ(commands[0].second, "$GPRMC");  // the terminator a C client counts dropped
+    EXPECT_EQ(commands[0].second, "$GPRMC");  // the line end and the terminator a C client counts dropped
     server->Notify(207, "fix");
     frames = second->Receive(1);
     ASSERT_EQ(frames.size(), 1u);
@@ -271,7 +271,7 @@ TEST_F(ApiServerTest, PostedMessagesAndClipboard)
 {
     auto c = Client();
     c->Send(4, 0xFFFFFFFE, "");
-    c->Send(5, 0, std::string("a\tb\0", 4));  // a C client counts the terminator
+    c->Send(5, 0, std::string("a\tb\n\0", 5));  // a line, and a C client counts the terminator
     c->Send(6, 0, "");
     const auto frames = c->Receive(1);
     ASSERT_EQ(frames.size(), 1u);
