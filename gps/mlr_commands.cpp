@@ -129,6 +129,9 @@ struct RepeatedOutput {
     // The reading stopped on copies of one sentence before anything else came: a list of
     // one record and a run of copies in a longer list look the same on the line.
     bool onlyCopies = false;
+    // Every sentence the reading took, in order, "" for a damaged part (lines of the
+    // receiver's own, or in their form, left out): which records came in a row.
+    std::vector<std::string> read;
 };
 enum class OutputRead { Whole, Failed, Refused };
 
@@ -1344,6 +1347,10 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<st
         lengthAtCleanFrom = 0;
         longestReturn = 0;
     };
+    auto keepRead = [&] {
+        for (const OutputItem& i : items)
+            if (!Optional(i)) out.read.push_back(i.damaged ? std::string() : i.line);
+    };
     bool uncheckedRead = false, restarted = false;
     std::string line;
     for (;;) {
@@ -1421,6 +1428,7 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<st
                 ++out.lost;
                 out.missing += "\r\n1 " + TransferText("after") + " " + core::TrimBlanks(key(before));
             }
+            keepRead();
             return OutputRead::Whole;
         }
         // A line so noisy that no pass comes whole: the first is mended as far as the pass
@@ -1462,6 +1470,7 @@ OutputRead ReadRepeatedOutput(bool (*read)(std::string&), const std::function<st
             if (mend) {
                 MendFirstPass(items, places, *first, next ? &*next : nullptr, key, out);
                 keepHidden(*first, true);
+                keepRead();
                 return OutputRead::Whole;
             }
         }
@@ -1772,12 +1781,13 @@ namespace {
 // "9"); two different sentences of one number are both there.
 using RouteSentences = std::set<std::tuple<std::string, int, std::string>>;
 
+std::string RouteText(const std::string& line) { return core::GetCommaField(line, 5, "").substr(0, 8); }
+
 RouteSentences SentencesByRoute(const std::vector<std::string>& lines)
 {
     RouteSentences sentences;
     for (const std::string& line : lines)
-        if (line.starts_with("$GPRTE"))
-            sentences.emplace(core::GetCommaField(line, 5, "").substr(0, 8), core::GetCommaInt(line, 3, 0), line);
+        if (line.starts_with("$GPRTE")) sentences.emplace(RouteText(line), core::GetCommaInt(line, 3, 0), line);
     return sentences;
 }
 
@@ -1796,39 +1806,111 @@ bool VersionsMixed(const RouteSentences& sentences)
     return false;
 }
 
-// A route comes whole only with every sentence its count announces, all of one version: one
-// whose sentences did not all come in the pass read (a dropout may have taken one in every
-// pass), or came in two versions, is not stored but named lost, with the sentences missing,
-// where `named` asks for it. A missing sentence most often stood in a damaged stretch named
-// already, so the count of sentences lost grows only where the missing ones are more.
-void DropCutRoutes(RouteSentences& sentences, const std::function<bool(const std::string&)>& named, RepeatedOutput& out)
+// One sending of a route: its sentences by number, as they came in a row.
+using RouteSending = std::map<int, std::string>;
+
+// The sendings of route `text` among the sentences a reading took: its sentences in a row,
+// numbered up. One numbered no higher than the one before begins the next sending, but a
+// copy of the sentence right before it stays in the sending.
+std::vector<RouteSending> SendingsOf(const std::vector<std::string>& read, const std::string& text)
 {
-    int missingAll = 0;
+    std::vector<RouteSending> sendings;
+    const std::string* before = nullptr;
+    for (const std::string& line : read) {
+        if (!line.starts_with("$GPRTE") || RouteText(line) != text) {
+            before = nullptr;
+            continue;
+        }
+        if (before && line == *before) continue;
+        const int number = core::GetCommaInt(line, 3, 0);
+        if (!before || number <= sendings.back().rbegin()->first) sendings.emplace_back();
+        sendings.back().emplace(number, line);
+        before = &line;
+    }
+    return sendings;
+}
+
+// A sending holding every sentence its count announces, all with that count.
+bool Whole(const RouteSending& sending)
+{
+    const int count = core::GetCommaInt(sending.begin()->second, 2, 0);
+    return sending.begin()->first == 1 && sending.rbegin()->first == count &&
+           static_cast<int>(sending.size()) == count &&
+           std::all_of(sending.begin(), sending.end(),
+                       [&](const auto& s) { return core::GetCommaInt(s.second, 2, 0) == count; });
+}
+
+// A reading that stopped inside a sending of a route that no sending it took holds whole
+// reads on to the end of that sending: the cycle began inside the route, so its last
+// sentences came first and its first ones last, and the receiver may have changed it in
+// between. false: a read failed (the reader said why).
+bool ReadOnToARoutesEnd(std::vector<std::string>& read)
+{
+    if (read.empty() || !read.back().starts_with("$GPRTE")) return true;
+    const std::string text = RouteText(read.back());
+    const int count = std::clamp(core::GetCommaInt(read.back(), 2, 0), 0, data::RoutePointSlots);
+    // Copies in a row may come between the sentences.
+    for (int more = 0; more < 2 * count; ++more) {
+        const std::vector<RouteSending> sendings = SendingsOf(read, text);
+        const bool inside = read.back().starts_with("$GPRTE") && RouteText(read.back()) == text;
+        if (!inside || sendings.back().begin()->first != 1 || std::any_of(sendings.begin(), sendings.end(), Whole))
+            return true;
+        std::string line;
+        if (!MlrReadRouteText(line)) return false;
+        const MlrLinkState& link = MlrLink();
+        if (link.DamagedBefore > static_cast<int>(LinesOf(link.FirstSeenBefore).size())) read.emplace_back();
+        read.push_back(line);
+    }
+    return true;
+}
+
+// What a reading gives of a route: the sentences of one sending read whole, or none, with
+// the sentences it lacks, where it is not stored.
+struct ReadRoute {
+    std::vector<std::string> sentences;
+    int missing = 0;
+};
+
+// Each route of a reading's cycle, stored only as one sending read whole: every sentence
+// its count announces, of one version, that came in a row. One whose sentences did not all
+// come in the pass (a dropout may have taken one in every pass) is named lost with the
+// sentences missing, and so is one that came in two versions, or in no sending read whole
+// (the reading read it in parts, and the receiver may have changed it in between). Where
+// the cycle's sentences came in no one sending, the latest sending read whole stands for
+// them.
+std::map<std::string, ReadRoute> RoutesRead(const RepeatedOutput& out)
+{
+    std::map<std::string, ReadRoute> routes;
+    const RouteSentences sentences = SentencesByRoute(out.lines);
     for (auto from = sentences.begin(); from != sentences.end();) {
         const std::string& text = std::get<0>(*from);
         auto to = from;
         std::set<int> numbers, counts;
         std::size_t held = 0;
+        RouteSending cycle;
         for (; to != sentences.end() && std::get<0>(*to) == text; ++to, ++held) {
             numbers.insert(std::get<1>(*to));
             counts.insert(core::GetCommaInt(std::get<2>(*to), 2, 0));
+            cycle.emplace(std::get<1>(*to), std::get<2>(*to));
         }
         const int count = *counts.rbegin();
         const int came = static_cast<int>(std::count_if(numbers.begin(), numbers.end(),
                                                         [&](int n) { return n >= 1 && n <= count; }));
+        ReadRoute& route = routes[text];
+        route.missing = std::max(count - came, 1);
         if (counts.size() == 1 && came == count && held == numbers.size()) {
-            from = to;
-            continue;
+            std::vector<RouteSending> whole = SendingsOf(out.read, text);
+            std::erase_if(whole, [](const RouteSending& s) { return !Whole(s); });
+            const auto sending = std::find(whole.begin(), whole.end(), cycle);
+            if (!whole.empty()) {
+                for (const auto& [number, line] : sending != whole.end() ? *sending : whole.back())
+                    route.sentences.push_back(line);
+                route.missing = 0;
+            }
         }
-        if (named(text)) {
-            const int missing = std::max(count - came, 1);
-            missingAll += missing;
-            out.missing += "\r\n" + std::to_string(missing) + " " + TransferText("of") + " " + TransferText("Route") + " " +
-                           core::TrimBlanks(text);
-        }
-        from = sentences.erase(from, to);
+        from = to;
     }
-    out.lost = std::max(out.lost, missingAll);
+    return routes;
 }
 
 }  // namespace
@@ -1848,12 +1930,11 @@ void MlrGetRoutes(int route)
                                                     core::GetCommaField(line, 3, "")
                                               : core::TrimBlanks(WaypointKey(line));
         };
-        RepeatedOutput out;
-        RouteSentences sentences;
+        std::vector<RepeatedOutput> readings;
         // A route met in two versions within the pass is read again, as a damaged line is:
         // the next passes hold the version the receiver keeps.
         for (int read = 0; read <= kMixedRouteRereads; ++read) {
-            out = {};
+            RepeatedOutput out;
             const OutputRead got = ReadRepeatedOutput(MlrReadRouteText, key,
                                                       [](const std::string& line, const std::string&) {
                 if (line.starts_with("$GPWPL") && IsRecordKey(WaypointKey(line), "TR")) {
@@ -1865,28 +1946,44 @@ void MlrGetRoutes(int route)
                                        TransferText("Received") + " *");
                 return true;
             }, MlrRouteOutputCapacity(), out);
-            if (got != OutputRead::Whole) return;
-            sentences = SentencesByRoute(out.lines);
-            if (!VersionsMixed(sentences)) break;
+            if (got != OutputRead::Whole || !ReadOnToARoutesEnd(out.read)) return;
+            readings.push_back(std::move(out));
+            if (!VersionsMixed(SentencesByRoute(readings.back().lines))) break;
         }
-        // A route text that is no number takes a free number, perhaps the one asked for.
-        DropCutRoutes(sentences, [&](const std::string& text) {
+        // Each route as the latest reading that holds it gives it: a reading again may begin
+        // inside a run of routes the list holds twice and come round early, without the
+        // routes an earlier one read.
+        RepeatedOutput& out = readings.back();
+        std::map<std::string, ReadRoute> routesRead;
+        for (auto reading = readings.rbegin(); reading != readings.rend(); ++reading)
+            for (auto& [text, read] : RoutesRead(*reading))
+                if (routesRead.emplace(text, std::move(read)).second && reading != readings.rbegin())
+                    out.onlyCopies = false;
+        // A route text that is no number takes a free number, perhaps the one asked for. A
+        // missing sentence most often stood in a damaged stretch named already, so the count of
+        // sentences lost grows only where the missing ones are more.
+        int missingAll = 0;
+        for (const auto& [text, read] : routesRead) {
             int number = -1;
-            return all || !core::TryStrToInt(text, number) || number == route;
-        }, out);
-        ReceivedRoutes routes(all, route);
-        for (const auto& [byRoute, byNumber, sentence] : sentences) {
-            const std::string l = sentence.size() >= 3 && sentence[sentence.size() - 3] == '*'
-                                      ? sentence.substr(0, sentence.size() - 3)
-                                      : sentence;
-            const std::string text = core::GetCommaField(l, 5, "XX");
-            routes.StartSentence(text);
-            for (int i = 6;; ++i) {
-                const std::string name = core::GetCommaField(l, i, "");
-                if (name.empty() || name == "------") break;
-                routes.AddPoint(name);
-            }
+            if (read.missing == 0 || !(all || !core::TryStrToInt(text, number) || number == route)) continue;
+            missingAll += read.missing;
+            out.missing += "\r\n" + std::to_string(read.missing) + " " + TransferText("of") + " " +
+                           TransferText("Route") + " " + core::TrimBlanks(text);
         }
+        out.lost = std::max(out.lost, missingAll);
+        ReceivedRoutes routes(all, route);
+        for (const auto& [text, read] : routesRead)
+            for (const std::string& sentence : read.sentences) {
+                const std::string l = sentence.size() >= 3 && sentence[sentence.size() - 3] == '*'
+                                          ? sentence.substr(0, sentence.size() - 3)
+                                          : sentence;
+                routes.StartSentence(core::GetCommaField(l, 5, "XX"));
+                for (int i = 6;; ++i) {
+                    const std::string name = core::GetCommaField(l, i, "");
+                    if (name.empty() || name == "------") break;
+                    routes.AddPoint(name);
+                }
+            }
         RefreshReceivedRoutes();
         ShowTextDownloadEnd(WithSkipped(all ? "Routes Received" : "Route received", routes.Skipped()), out,
                             "Route sentences damaged in two passes of the GPS output, not received:");

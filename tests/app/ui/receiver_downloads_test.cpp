@@ -1041,6 +1041,107 @@ TEST_F(ReceiverDownloads, AnMlrRouteEditedBetweenItsTwoSightingsIsStoredInOneVer
         << testing::PrintToString(texts);
 }
 
+// The sentences of an MLR route, five points to a sentence, names padded to six characters.
+std::vector<std::string> MlrRouteSentences(int number, const std::vector<std::string>& points)
+{
+    std::vector<std::string> bodies;
+    const std::size_t count = (points.size() + 4) / 5;
+    for (std::size_t s = 0; s < count; ++s) {
+        std::string body = "GPRTE," + std::to_string(count) + "," + std::to_string(s + 1) + ",C," +
+                           (number < 10 ? "0" : "") + std::to_string(number);
+        for (std::size_t p = s * 5; p < std::min(points.size(), s * 5 + 5); ++p)
+            body += "," + (points[p] + "      ").substr(0, 6);
+        bodies.push_back(body);
+    }
+    return bodies;
+}
+
+// An MLR route of five sentences between two others, on a clean line, read from its second,
+// third, fourth or fifth sentence, whose first and last sentences the receiver changes after
+// the download read the last one and before the first came: no sentence number comes twice,
+// yet the route is stored in one version (its new first sentence never joined to its old
+// last one), and no loss is named.
+TEST_F(ReceiverDownloads, AnMlrRouteReadFromInsideAndEditedAtBothEndsIsStoredInOneVersion)
+{
+    std::vector<std::string> points;
+    for (char c = 'A'; c <= 'W'; ++c) points.push_back(std::string("24") + c);
+    std::vector<std::string> edited = points;
+    edited.front() = "24NEW";
+    edited.back() = "24END";
+    const std::vector<std::string> first = MlrRouteSentences(10, {"10A", "10B"}), last = MlrRouteSentences(31, {"31A"});
+    auto list = [&](const std::vector<std::string>& route) {
+        std::vector<std::string> bodies = first;
+        for (const std::string& b : MlrRouteSentences(24, route)) bodies.push_back(b);
+        bodies.push_back(last[0]);
+        return bodies;
+    };
+    auto stored = [&](const std::vector<std::string>& route) {
+        std::set<std::string> records = {MlrRecordAsStored(first[0]), MlrRecordAsStored(last[0])};
+        std::string text = "24";
+        for (const std::string& p : route) text += " " + p;
+        records.insert(text);
+        return records;
+    };
+    const std::vector<std::string> waypoints = MlrWaypoints(3);
+    for (std::size_t sentence = 2; sentence <= 5; ++sentence) {
+        SCOPED_TRACE("read from sentence " + std::to_string(sentence));
+        MlrTextDownload(true, [&] {
+            mlr.textWaypoints = waypoints;
+            mlr.textRoutes = list(points);
+            mlr.startAt = waypoints.size() + first.size() + sentence - 1;
+            mlr.changeAtPass = 1;
+            mlr.changedRoutes = list(edited);
+        });
+        if (HasFatalFailure()) return;
+        const std::set<std::string> got = StoredMlrRecords(true);
+        EXPECT_TRUE(got == stored(points) || got == stored(edited)) << testing::PrintToString(got);
+        ExpectMlrListWhole(true);
+    }
+}
+
+// MLR routes 10, 17, 24, 31 and 17 again (the receiver sends route 17 twice a cycle), on a
+// clean line read from route 24's last sentence, route 17 gaining a sentence from the second
+// pass on: the first reading meets route 17 in two versions and reads again, from a copy of
+// route 17, where the output seems to come round after route 17 and the route after it.
+// Routes 24 and 31, which only the first reading read whole, are stored as they are, and
+// route 17 in one version; no loss is named.
+TEST_F(ReceiverDownloads, AnMlrRouteSentTwiceThatGrowsLosesNoOtherRoute)
+{
+    auto points = [](int number, int count) {
+        std::vector<std::string> names;
+        for (int p = 0; p < count; ++p) names.push_back(std::to_string(number) + static_cast<char>('A' + p));
+        return names;
+    };
+    auto asStored = [](int number, const std::vector<std::string>& names) {
+        std::string text = std::to_string(number);
+        for (const std::string& n : names) text += " " + n;
+        return text;
+    };
+    const std::vector<std::string> r10 = points(10, 9), r17 = points(17, 9), grown = points(17, 14),
+                                   r24 = points(24, 14), r31 = points(31, 5);
+    auto list = [&](const std::vector<std::string>& route17) {
+        std::vector<std::string> bodies;
+        for (const auto& [number, names] : std::vector<std::pair<int, std::vector<std::string>>>{
+                 {10, r10}, {17, route17}, {24, r24}, {31, r31}, {17, route17}})
+            for (const std::string& b : MlrRouteSentences(number, names)) bodies.push_back(b);
+        return bodies;
+    };
+    MlrTextDownload(true, [&] {
+        mlr.textRoutes = list(r17);
+        mlr.startAt = 6;
+        mlr.changeAtPass = 1;
+        mlr.changedRoutes = list(grown);
+    });
+    if (HasFatalFailure()) return;
+    const std::set<std::string> others = {asStored(10, r10), asStored(24, r24), asStored(31, r31)};
+    std::set<std::string> old = others, now = others;
+    old.insert(asStored(17, r17));
+    now.insert(asStored(17, grown));
+    const std::set<std::string> got = StoredMlrRecords(true);
+    EXPECT_TRUE(got == old || got == now) << testing::PrintToString(got);
+    ExpectMlrListWhole(true);
+}
+
 // A Garmin receiver with two track logs: each becomes a track of its own with its length.
 struct GarminTrackDownload : testsupport::ProgramTest {
     sim::GarminPtyServer receiver{sim::ModernProduct()};
