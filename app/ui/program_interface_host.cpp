@@ -44,7 +44,9 @@ public:
     bool ListMapsAtPosition(double lat, double lon) override
     {
         auto* window = core::GetForm<TfmGetMap1>("fmGetMap1");
-        return window && window->ShowMapsForPosition("cu", lat, lon);
+        // While the window serves another request (a question or message of it waits for the
+        // user) the client's fails at once: waiting would leave it waiting for that user.
+        return window && !window->Serving() && window->ShowMapsForPosition("cu", lat, lon);
     }
     void CentreMapOnPosition(double lat, double lon) override
     {

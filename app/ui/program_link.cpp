@@ -4,12 +4,10 @@
 #include "app/ui/regional_map_link.h"
 
 #include "app/map_commands.h"
-#include "app/ui/find_map_window.h"
 #include "app/ui/main_form.h"
 #include "core/globals.h"
 #include "core/startup_state.h"
 #include "core/string_helpers.h"
-#include "core/ui/form_registry.h"
 #include "data/map_opening.h"
 #include "data/map_pixel.h"
 #include "data/place_names.h"
@@ -65,15 +63,6 @@ void WriteClipboardPath(const std::string& path)
     SetClipboard(platform::IsUtf8(path) ? platform::PathToQString(path) : platform::ToQString(path));
 }
 
-// The map search index is in use, or the Find Map window serves a request (its search, or
-// a question it asks after it).
-bool MapSearchBusy()
-{
-    if (mapview::MapIndexInUse()) return true;
-    const auto* findMap = dynamic_cast<const TfmGetMap1*>(core::FindForm("fmGetMap1"));
-    return findMap && findMap->Serving();
-}
-
 bool ToolDown(TfmMainForm& form, const char* name)
 {
     const QAbstractButton* b = form.Button(name);
@@ -108,7 +97,7 @@ bool StartProgramLink(const std::string& socketPath)
     handlers.Waits = [](std::uint32_t kind, int code) {
         const bool searches = kind == platform::kApiCommand ? navigation::ApiCommandSearchesMaps(code)
                                                             : navigation::ApiPostedSearchesMaps(code);
-        return searches && MapSearchBusy();
+        return searches && mapview::MapIndexInUse();
     };
     handlers.Command = navigation::RunApiCommand;
     handlers.Posted = navigation::RunApiPostedMessage;

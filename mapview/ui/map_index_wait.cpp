@@ -1,5 +1,6 @@
 #include "mapview/ui/map_index_wait.h"
 
+#include "core/startup_state.h"
 #include "mapview/map_index.h"
 #include "platform/dialogs.h"
 
@@ -34,7 +35,7 @@ public:
 private:
     void TryRun()
     {
-        if (platform::NobodyAnswers()) {
+        if (platform::NobodyAnswers() || core::Startup().ProgramClosing) {
             timer_.stop();
             request_ = nullptr;
             return;

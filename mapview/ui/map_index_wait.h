@@ -12,7 +12,7 @@ namespace mapview {
 
 // Runs request at once when the index is free and busy (when given) says no; otherwise from
 // the event loop once both hold, looked at every 50 ms. One request of a requester waits at
-// a time (a later one takes its place), and it goes with the requester, or when the session
+// a time (a later one takes its place), and it goes with the requester, or when the program
 // ends.
 void RunWhenMapIndexFree(QObject& requester, std::function<void()> request, std::function<bool()> busy = {});
 

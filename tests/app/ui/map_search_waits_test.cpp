@@ -168,6 +168,33 @@ TEST_F(MapSearchWaits, TheUsersSearchesAskedWhileAClientsScanReadsRunAfterIt)
     EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{});
 }
 
+// While the Find Map window waits for the user (whether to save the map before it opens the
+// one map it found), a client's 6007 is answered, the index being free, and a client's 150,
+// which needs that window, fails at once instead of waiting for the user; nothing else is
+// shown.
+TEST_F(MapSearchWaits, WhileFindMapAsksTheUserA6007IsAnsweredAndA150FailsAtOnce)
+{
+    const std::string top = Path("trees/asking");
+    TwoMapsIn(top);
+    fs::remove(top + "/sub/b.map");
+    gps::FixStateOf().Lat = 45.3;
+    gps::FixStateOf().Lon = -29.5;
+    core::TheMapSession().MapFileSaved = false;
+    dialogs.messageAnswers.push_back(platform::ModalResult::No);
+    testsupport::IpcRun best, listed;
+    dialogs.whileAsked.push_back([&] {
+        best = Run(BestMap(top));
+        listed = Run({"150", "45.3", "-29.5"});
+    });
+    ASSERT_TRUE(core::RunCommand("KeyFindMapAtMovingMapPosition"));
+    EXPECT_EQ(best.exit, 0) << best.err;
+    EXPECT_EQ(best.out, top + "/sub/a.map\n");
+    EXPECT_EQ(listed.exit, 3) << listed.err;
+    ASSERT_EQ(dialogs.Texts().size(), 1u) << testing::PrintToString(dialogs.Texts());
+    EXPECT_TRUE(dialogs.Texts()[0].starts_with("The Map File has changes which have not been Saved"));
+    EXPECT_EQ(core::TheMapSession().CurrentMapFile, top + "/sub/a.map");
+}
+
 // Thousands of maps at one place: the Find Map list takes them in one insertion, not one
 // layout and sort for each, sorted as the list sorts, each entry keeping its own map.
 TEST_F(MapSearchWaits, FindMapListsThousandsOfMapsAtOnePlaceInOneInsertion)
