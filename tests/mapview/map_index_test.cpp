@@ -436,6 +436,18 @@ TEST_F(MapIndexTest, AnIndexThatCannotBeWrittenLeavesTheScanRunning)
     query.datum = geodesy::Wgs84DatumIndex;
     EXPECT_EQ(SearchMapIndex(program, query), std::nullopt);  // no index: nothing searched
     EXPECT_EQ(MapIndex().BestMapFile, "");
+    // Once "System Files" can hold files, the next request indexes the maps; when it cannot
+    // again, the program's own requests are told again, once.
+    const std::size_t told = dialogs.Texts().size();
+    fs::remove(program + "/System Files");
+    EXPECT_EQ(UpdateMapSearchIndex(program, maps.string(), true, IndexRequest::Program), IndexUpdate::Ready);
+    ASSERT_TRUE(SearchMapIndex(program, query));
+    EXPECT_EQ(MapIndex().BestMapFile, (maps / "a.map").string());
+    fs::remove_all(program + "/System Files");
+    Write(program + "/System Files", "not a folder");
+    for (int asked = 0; asked < 2; ++asked)
+        EXPECT_EQ(UpdateMapSearchIndex(program, maps.string(), true, IndexRequest::Program), IndexUpdate::Unsaved);
+    EXPECT_EQ(dialogs.Texts().size(), told + 1);
 }
 
 // A folder's own index file that cannot be written (a folder stands in its place) while the
