@@ -1101,10 +1101,10 @@ TEST_F(ReceiverDownloads, AnMlrRouteReadFromInsideAndEditedAtBothEndsIsStoredInO
 
 // MLR routes 10, 17, 24, 31 and 17 again (the receiver sends route 17 twice a cycle), on a
 // clean line read from route 24's last sentence, route 17 gaining a sentence from the second
-// pass on: the first reading meets route 17 in two versions and reads again, from a copy of
-// route 17, where the output seems to come round after route 17 and the route after it.
-// Routes 24 and 31, which only the first reading read whole, are stored as they are, and
-// route 17 in one version; no loss is named.
+// pass on: the first reading meets route 17 in two versions, and the reading again begins
+// at a copy of route 17 and comes round early, without routes 24 and 31. Those, read whole
+// by the first reading, are stored as they are, and route 17 in one version; no loss is
+// named.
 TEST_F(ReceiverDownloads, AnMlrRouteSentTwiceThatGrowsLosesNoOtherRoute)
 {
     auto points = [](int number, int count) {
