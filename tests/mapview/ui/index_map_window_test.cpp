@@ -20,6 +20,7 @@
 #include "tests/support/program_fixture.h"
 #include "tests/support/map_data_text.h"
 #include "tests/support/bsb_test_writer.h"
+#include "tests/support/case_folding_listing.h"
 #include "core/globals.h"
 #include "data/map_pixel.h"
 
@@ -288,6 +289,20 @@ TEST_F(IndexMapWindowTest, ClickCentresTheMainMapOrListsTheMapsAtThePlace)
     EXPECT_TRUE(find->isVisible());
     EXPECT_EQ(find->windowTitle(), "Maps Available for Cursor Position");
     EXPECT_EQ(find->MapList->count(), 2);
+}
+
+// The main map opened under another spelling of its folder, on a file system that ignores
+// case, is the loaded map to the index map: a click where only it lies centres the main map.
+TEST_F(IndexMapWindowTest, TheLoadedMapOpenedUnderAnotherSpellingIsTheLoadedOne)
+{
+    const testsupport::CaseFoldingListing folding;
+    testsupport::CaseFoldingListing::Spell(fs::path(maps).parent_path(), "Maps", "MAPS");
+    ASSERT_EQ(data::OpenMap(Path("MAPS") + "/demo.map"), data::MapOpened);
+    TfmIndexMap& window = Show();
+    ASSERT_EQ(window.Outlines.OutlineCount(), 1);
+    Click(window, IndexPixelAt(45.3, -29.2));
+    EXPECT_EQ(centred.size(), 1u);
+    EXPECT_EQ(core::FindForm("fmGetMap1"), nullptr);
 }
 
 // A search folder and a map named in bytes that are no UTF-8 (the code page's é, as a file
