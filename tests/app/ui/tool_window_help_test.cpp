@@ -6,6 +6,7 @@
 #include "tests/support/program_fixture.h"
 
 #include <QAbstractButton>
+#include <QDialog>
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
@@ -48,6 +49,18 @@ TEST_F(ToolWindowHelpTest, EachHelpButtonOpensItsWindowsPage)
         core::CloseAllHtmlHelp();
         window->close();
     }
+    // The map-creation settings window is modal: its Help is pressed while it is open.
+    std::string page;
+    OnNext<QDialog>([&page](QDialog& window) {
+        EXPECT_EQ(window.objectName(), "fmMapCrConfig");
+        if (auto* help = window.findChild<QPushButton*>("bHelp")) help->click();
+        if (const platform::HelpPane* pane = platform::HelpWindowPane())
+            page = QFileInfo(QString::fromStdString(pane->PageFile())).fileName().toStdString();
+        core::CloseAllHtmlHelp();
+        window.reject();
+    });
+    ASSERT_TRUE(core::RunCommand("MapCreateConfiguration1Click"));
+    EXPECT_EQ(page, "kivmc_configuration.html");
 }
 
 // With the companion help viewer beside the program, the Help buttons of the moving-map and
