@@ -33,29 +33,13 @@ void TMRUManager::LoadFromIni(const platform::ProfileDocument& ini, const std::s
     }
 }
 
-namespace {
-
-// The settings file holds one value a line, read with its outer blanks and one pair of
-// quotes around it taken off: a name that such a reading would change is written between
-// quotes, which the reading takes off again.
-std::string StoredName(const std::string& name)
-{
-    const auto trimmed = [](char c) { return c == ' ' || c == '\t'; };
-    const bool changedByReading = trimmed(name.front()) || trimmed(name.back()) ||
-                                  (name.size() >= 2 && (name.front() == '"' || name.front() == '\'') &&
-                                   name.back() == name.front());
-    return changedByReading ? '"' + name + '"' : name;
-}
-
-}  // namespace
-
 void TMRUManager::SaveToIni(platform::ProfileDocument& ini, const std::string& section) const
 {
     ini.EraseSection(section);
     // A name holding a line break cannot be one line's value: it is not kept over the session.
     std::vector<std::string> kept;
     for (const std::string& name : strings_)
-        if (name.find_first_of("\r\n") == std::string::npos) kept.push_back(StoredName(name));
+        if (name.find_first_of("\r\n") == std::string::npos) kept.push_back(name);
     ini.WriteInteger(section, "Count", static_cast<int>(kept.size()));
     for (std::size_t i = 0; i < kept.size(); ++i) ini.WriteString(section, "File" + std::to_string(i + 1), kept[i]);
 }

@@ -656,16 +656,18 @@ std::string GetWindowsFolder()
 
 std::string GetTempFolder() { return platform::SystemTempFolder(); }
 
+// Blanks before a folder are dropped; those at its end are kept, as they are part of a
+// folder's name here (the settings reader already trims those of a value not quoted).
 std::string RemoveTrailingBackslash(const std::string& folder)
 {
-    std::string result = TrimBlanks(folder);
+    std::string result = TrimLeadingBlanks(folder);
     if (result.size() > 1 && (result.back() == '\\' || result.back() == '/')) result.pop_back();
     return result;
 }
 
 std::string AddTrailingBackslash(const std::string& folder)
 {
-    std::string result = TrimBlanks(folder);
+    std::string result = TrimLeadingBlanks(folder);
     if (!result.empty() && result.back() != '\\' && result.back() != '/') result += '/';
     return result;
 }

@@ -136,6 +136,7 @@ inline std::string GetExeFolder() { return GetProgramFolder(); }
 // No Windows folder here: the user's configuration folder stands in for it.
 std::string GetWindowsFolder();
 std::string GetTempFolder();
+// Without blanks before the folder; one at its end is part of its name and stays.
 std::string RemoveTrailingBackslash(const std::string& folder);  // one '\' or '/'
 std::string AddTrailingBackslash(const std::string& folder);     // appends '/'
 // Mount point of the first mounted optical medium (iso9660/udf); empty when none.

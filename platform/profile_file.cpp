@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -35,6 +36,27 @@ bool EqualNoCase(const std::string& a, const std::string& b)
         if (x != y) return false;
     }
     return true;
+}
+
+// A value as reading gives it from its line: without blanks around it and without one pair
+// of matching quotes around the rest.
+std::string ValueAsRead(const std::string& text)
+{
+    std::string value = Trim(text);
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+        value = value.substr(1, value.size() - 2);
+    return value;
+}
+
+// A value as its line holds it. One that reading would change beyond its leading blanks
+// (blanks at its end, as a folder's name may have, or quotes around it) goes between
+// quotes, which reading takes off again. Leading blanks alone are written as they are and
+// read away, as the fixed-width numbers of the files have them; a path starts with "/".
+std::string StoredValue(const std::string& value)
+{
+    const std::size_t start = std::min(value.find_first_not_of(" \t"), value.size());
+    const bool endsInBlank = !value.empty() && IsSpace(value.back());
+    return endsInBlank || ValueAsRead(value) != value.substr(start) ? '"' + value + '"' : value;
 }
 
 // The section name of a header line "[name]", or false.
@@ -161,9 +183,7 @@ std::string ProfileDocument::ReadString(const std::string& section, const std::s
     if (k < 0) return def;
     std::string name, value;
     KeyValue(lines_[static_cast<std::size_t>(k)], name, value);
-    // One pair of matching quotes around the value is not part of it.
-    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
-        value = value.substr(1, value.size() - 2);
+    value = ValueAsRead(value);
     // No value the program writes holds a NUL, and a path read up to it would name another
     // file: such a value is not taken.
     if (value.find('\0') != std::string::npos) {
@@ -217,17 +237,18 @@ void ProfileDocument::WriteString(const std::string& section, const std::string&
         if (k >= 0) lines_.erase(lines_.begin() + k);
         return;
     }
+    const std::string stored = StoredValue(value);
     if (s < 0) {
         if (!lines_.empty() && !Trim(lines_.back()).empty()) lines_.emplace_back();
         lines_.push_back("[" + section + "]");
-        lines_.push_back(key + "=" + value);
+        lines_.push_back(key + "=" + stored);
         return;
     }
     const long k = FindKey(s, key);
     if (k >= 0) {
         std::string name, old;
         KeyValue(lines_[static_cast<std::size_t>(k)], name, old);
-        lines_[static_cast<std::size_t>(k)] = name + "=" + value;
+        lines_[static_cast<std::size_t>(k)] = name + "=" + stored;
         return;
     }
     // After the section's last non-blank line.
@@ -237,7 +258,7 @@ void ProfileDocument::WriteString(const std::string& section, const std::string&
         if (SectionName(lines_[i], name)) break;
         if (!Trim(lines_[i]).empty()) insertAt = i + 1;
     }
-    lines_.insert(lines_.begin() + static_cast<long>(insertAt), key + "=" + value);
+    lines_.insert(lines_.begin() + static_cast<long>(insertAt), key + "=" + stored);
 }
 
 void ProfileDocument::WriteInteger(const std::string& section, const std::string& key, int value)

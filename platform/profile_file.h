@@ -51,7 +51,9 @@ public:
     std::vector<std::string> ReadSections() const;
 
     // Replaces the first matching key, or appends the key to the first matching section,
-    // or appends the section at the end. A value holding a line break removes the key.
+    // or appends the section at the end. A value holding a line break removes the key; one
+    // that ReadString would change beyond its leading blanks (blanks at its end, quotes
+    // around it) is written between quotes, so that ReadString gives it back whole.
     void WriteString(const std::string& section, const std::string& key, const std::string& value);
     void WriteInteger(const std::string& section, const std::string& key, int value);
     void WriteBool(const std::string& section, const std::string& key, bool value);

@@ -255,11 +255,15 @@ TEST(Files, LineReaderAcceptsMixedLineEnds)
 
 TEST(Files, FolderNames)
 {
-    EXPECT_EQ(core::RemoveTrailingBackslash("C:\\Maps\\ "), "C:\\Maps");
+    EXPECT_EQ(core::RemoveTrailingBackslash(" C:\\Maps\\"), "C:\\Maps");
     EXPECT_EQ(core::RemoveTrailingBackslash("/data/maps/"), "/data/maps");
     EXPECT_EQ(core::RemoveTrailingBackslash("\\"), "\\");
     EXPECT_EQ(core::AddTrailingBackslash(""), "");
     EXPECT_EQ(core::AddTrailingBackslash("/data"), "/data/");
+    // A folder's name may end in blanks: they stay.
+    EXPECT_EQ(core::RemoveTrailingBackslash("/data/maps /"), "/data/maps ");
+    EXPECT_EQ(core::RemoveTrailingBackslash("/data/maps  "), "/data/maps  ");
+    EXPECT_EQ(core::AddTrailingBackslash("/data/maps "), "/data/maps /");
     EXPECT_EQ(core::ExtractFileName("C:\\Maps\\area.map"), "area.map");
     EXPECT_EQ(core::ExtractFileDir("/a/b/c.map"), "/a/b");
 }

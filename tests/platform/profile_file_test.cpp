@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -122,6 +123,52 @@ TEST_F(ProfileFileTest, AValueHoldingALineBreakAddsNoLineAndRemovesTheKey)
         file.WriteString("Other", "Name", value);
         EXPECT_EQ(Get(), "[System]\r\nLoad Last Map=1\r\n") << value;
         EXPECT_EQ(file.ReadString("System", "Last Map File", "default"), "default");
+    }
+}
+
+// Reading takes blanks off both ends and one pair of enclosing quotes, as the private-profile
+// calls do: a value that reading would change beyond its leading blanks (a folder ending in a
+// blank) is written between quotes; every other value as it is, so files without such values
+// stay as they were (the fixed-width numbers' leading blanks are read away, as ever).
+TEST_F(ProfileFileTest, ValuesEndingInBlanksOrQuotedReadBackWhole)
+{
+    const struct {
+        std::string value, line, read;
+    } cases[] = {
+        {"/home/u/maps ", "\"/home/u/maps \"", "/home/u/maps "},
+        {"maps\t", "\"maps\t\"", "maps\t"},
+        {"\"quoted\"", "\"\"quoted\"\"", "\"quoted\""},
+        {"'single'", "\"'single'\"", "'single'"},
+        {"  'x'", "\"  'x'\"", "  'x'"},
+        {"  ", "\"  \"", "  "},
+        {"     -4000000.00", "     -4000000.00", "-4000000.00"},
+        {"/home/u/my maps", "/home/u/my maps", "/home/u/my maps"},
+        {"\"only before", "\"only before", "\"only before"},
+        {"a=b \"c\"", "a=b \"c\"", "a=b \"c\""},
+        {"\"", "\"", "\""},
+        {"", "", ""},
+    };
+    for (const auto& c : cases) {
+        ProfileFile(path).WriteString("System", "Map File Path", c.value);
+        EXPECT_EQ(Get(), "[System]\r\nMap File Path=" + c.line + "\r\n") << c.value;
+        EXPECT_EQ(ProfileFile(path).ReadString("System", "Map File Path", "default"), c.read);
+    }
+    // Any text of blanks, tabs, quotes and signs that the format gives meaning to: it reads
+    // back whole, or without its leading blanks when it ends in none.
+    std::srand(7);
+    const std::string alphabet = " \t\"'a=;[]";
+    for (int round = 0; round < 500; ++round) {
+        std::string value(static_cast<std::size_t>(std::rand() % 8), ' ');
+        for (char& ch : value) ch = alphabet[static_cast<std::size_t>(std::rand()) % alphabet.size()];
+        ProfileFile(path).WriteString("S", "K", value);
+        ProfileFile(path).WriteString("S", "After", "1");
+        const std::string read = ProfileFile(path).ReadString("S", "K", "default");
+        const std::size_t start = std::min(value.find_first_not_of(" \t"), value.size());
+        const bool endsInBlank = !value.empty() && (value.back() == ' ' || value.back() == '\t');
+        if (read != value) {
+            ASSERT_TRUE(!endsInBlank && read == value.substr(start)) << Get();
+        }
+        ASSERT_EQ(ProfileFile(path).ReadString("S", "After", ""), "1") << Get();
     }
 }
 
