@@ -243,10 +243,55 @@ void AtomicFileWriter::Prepare()
     prepared_ = true;
 }
 
+void AtomicFileWriter::WriteInPlace()
+{
+    const int in = ::open(tempPath_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) Fail("Cannot read file %1: %2", tempPath_, errno);
+    const int out = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
+    if (out < 0) {
+        const int error = errno;
+        ::close(in);
+        Fail("Cannot replace file %1: %2", target_, error);
+    }
+    struct Closer {
+        int in, out;
+        ~Closer() { ::close(in), ::close(out); }
+    } closer{in, out};
+    std::vector<char> block(kBufferSize);
+    off_t offset = 0;
+    for (;;) {
+        const ssize_t n = ::read(in, block.data(), block.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) Fail("Cannot read file %1: %2", tempPath_, errno);
+        if (n == 0) break;
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t w = ::pwrite(out, block.data() + done, static_cast<std::size_t>(n - done), offset);
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) Fail("Cannot write file %1: %2", target_, w < 0 ? errno : ENOSPC);
+            done += w;
+            offset += w;
+        }
+    }
+    if (::ftruncate(out, offset) != 0) Fail("Cannot write file %1: %2", target_, errno);
+    if (sync_ && ::fsync(out) != 0) Fail("Cannot write file %1: %2", target_, errno);
+}
+
 void AtomicFileWriter::Commit()
 {
     if (committed_) return;
     Prepare();
+    // A file with several names (hard links) stays one file under all of them: a rename would
+    // give this name a new file and leave the other names with the old bytes. It is written
+    // in place from the prepared temporary file, which a failure leaves for Discard.
+    struct stat st {};
+    if (::lstat(target_.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink > 1) {
+        WriteInPlace();
+        ::unlink(tempPath_.c_str());
+        tempPath_.clear();
+        committed_ = true;
+        if (removeStale_) RemoveStaleTemporariesOf(FolderOf(target_), FileNameOf(target_), tempEnding_);
+        return;
+    }
     if (::rename(tempPath_.c_str(), target_.c_str()) != 0) Fail("Cannot replace file %1: %2", target_, errno);
     tempPath_.clear();
     committed_ = true;

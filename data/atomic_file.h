@@ -1,6 +1,8 @@
 // Safe saving: a file is written to a temporary file in the target's folder, flushed to
 // disk and renamed over the target, so an interrupted save leaves the old file or the
-// new one, never a mix. Every writer of the program's data files goes through it.
+// new one, never a mix. Every writer of the program's data files goes through it. A file
+// with several names (hard links) is the exception: it is written in place, as a rename
+// would split it into two files.
 // The temporary file is hidden, ".<name>.XXXXXX" (and its ending, if any); one left by a save that was killed is
 // removed by the next save of the same target when it commits (only when older than this
 // program's start, so that a save running in another instance keeps its file).
@@ -50,7 +52,9 @@ public:
     // files that are all made durable before any of them replaces its target.
     void Prepare();
     // Prepares, renames over the target and syncs the folder; throws FileWriteError on
-    // failure (the target is untouched when the rename did not happen).
+    // failure (the target is untouched when the rename did not happen). A target with
+    // several names (hard links) is instead written in place, so that all its names keep
+    // showing one file.
     void Commit();
 
     const std::string& TargetPath() const { return target_; }
@@ -71,6 +75,7 @@ public:
 
 private:
     void FlushBuffer();
+    void WriteInPlace();
     void Discard() noexcept;
 
     std::string target_;

@@ -14,6 +14,7 @@
 
 #include "platform/cp1252.h"
 #include "platform/folder_walk.h"
+#include "platform/profile_file.h"
 #include "platform/system_reason.h"
 #include "core/globals.h"
 #include "core/string_helpers.h"
@@ -32,13 +33,13 @@ constexpr std::string_view MapFileSignature = "Trovimapper Map Data File";
 using LineChange = std::function<std::string(const std::string&)>;
 
 // A map file of the folder, however many of its names lead to it: read under the first of
-// them, and written under each name that is no link (a hard-linked map shows the new line
-// under every name) or, when only links lead to it, once where they lead (so that they
-// stay links).
+// them and written once, under its first name that is no link (a hard-linked map is written
+// in place, so that its names stay one file) or, when only links lead to it, where they
+// lead (so that they stay links).
 struct MapFileToRewrite {
     std::string read;
-    std::vector<std::string> written;
-    bool inFolder = false;  // written under names of the listed folder
+    std::string written;    // empty: where the links lead could not be found
+    bool inFolder = false;  // written under a name of the listed folder
 };
 
 // The map's text with line 3 changed; none when the file is no map data file.
@@ -96,8 +97,9 @@ std::vector<MapFileToRewrite> MapFilesOf(const std::string& folder, const std::v
         const auto [at, first] = byFile.try_emplace({entry.device, entry.inode}, files.size());
         if (first) files.push_back({path, {}, false});
         if (!entry.link) {
-            files[at->second].written.push_back(path);
-            files[at->second].inFolder = true;
+            MapFileToRewrite& file = files[at->second];
+            if (!file.inFolder) file.written = path;
+            file.inFolder = true;
             plainNames.push_back(entry.name);
         }
     }
@@ -105,7 +107,7 @@ std::vector<MapFileToRewrite> MapFilesOf(const std::string& folder, const std::v
         if (file.inFolder) continue;
         std::error_code error;
         if (const std::filesystem::path target = std::filesystem::canonical(file.read, error); !error)
-            file.written.push_back(target.string());
+            file.written = target.string();
         else
             run.failures.push_back(Failure("Cannot open file %1: %2", file.read, error.value()));
     }
@@ -143,15 +145,19 @@ MapFilesChanged RewriteMapFiles(const std::string& mapFolder, const LineChange& 
                 run.failures.push_back(platform::PathInMessage(file.read) + ": " + e.what());
             }
         }
-        if (changed) {
-            for (const std::string& path : file.written) {
-                try {
-                    WriteMapText(path, file.inFolder, *changed);
-                    ++run.changed;
-                    if (file.inFolder) writtenInFolder = path;
-                } catch (const data::FileWriteError& e) {
-                    run.failures.push_back(e.what());
-                }
+        if (changed && platform::IsReadOnlyFile(file.written)) {
+            // As the map save: a map the user made read-only is not written over. The run
+            // asks nobody; the map is named among those not written.
+            run.failures.push_back(
+                platform::PathInMessage(file.written) + ": " +
+                core::ResourceString("This file has an attribute of Read Only and cannot be saved."));
+        } else if (changed) {
+            try {
+                WriteMapText(file.written, file.inFolder, *changed);
+                ++run.changed;
+                if (file.inFolder) writtenInFolder = file.written;
+            } catch (const data::FileWriteError& e) {
+                run.failures.push_back(e.what());
             }
         }
         ProcessPendingMessages();

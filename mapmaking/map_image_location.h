@@ -23,9 +23,10 @@ struct MapFilesChanged {
 
 // Rewrites line 3 of every map data file in the folder (not its sub-folders) whose name
 // holds ".map" in any case; files that are no map data files are left alone. A map file
-// that cannot be read or written is named among the failures and the run goes on. A link
-// to a map file is rewritten where it leads (once, however many links lead there); a map
-// with several names in the folder (hard links) is written under each of them.
+// that cannot be read or written, or that is read-only, is named among the failures and the
+// run goes on. A link to a map file is rewritten where it leads (once, however many links
+// lead there); a map with several names (hard links) is written once, in place, so that
+// its names stay one file.
 MapFilesChanged ChangeImageFolderInMapFiles(const std::string& mapFolder, const std::string& imageFolder);
 MapFilesChanged ChangeImageDriveInMapFiles(const std::string& mapFolder, char drive);
 

@@ -114,6 +114,28 @@ TEST_F(AtomicFileTest, ReplaceAndAppendLeaveNoTemporaryBehind)
     EXPECT_EQ(FilesInDir(), 1u);
 }
 
+// A file with several names stays one file: each save, longer or shorter, Append too, shows
+// under every name, and no temporary is left.
+TEST_F(AtomicFileTest, AFileWithSeveralNamesStaysOneFile)
+{
+    const auto target = (dir / "a.map").string(), other = (dir / "b.map").string();
+    data::WriteFileAtomically(target, std::string(200000, 'o'));
+    fs::create_hard_link(target, other);
+    for (const std::string& bytes : {std::string("short\r\n"), std::string(300000, 'l')}) {
+        data::WriteFileAtomically(other, bytes);
+        EXPECT_EQ(ReadAll(target), bytes);
+        EXPECT_TRUE(fs::equivalent(target, other));
+    }
+    {
+        data::AtomicFileWriter w(target, data::AtomicFileWriter::Mode::Append);
+        w.WriteLine("more");
+        w.Commit();
+    }
+    EXPECT_EQ(ReadAll(other), std::string(300000, 'l') + "more\r\n");
+    EXPECT_EQ(fs::hard_link_count(target), 2u);
+    EXPECT_EQ(FilesInDir(), 2u);
+}
+
 TEST_F(AtomicFileTest, AbandonedOrFailedSaveKeepsTheOldFile)
 {
     const auto target = (dir / "b.evt").string();

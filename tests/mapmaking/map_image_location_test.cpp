@@ -1,6 +1,6 @@
 // Map image location: line-3 rewrites by folder and by drive over a table of forms, and
-// the folder run that changes map data files only, each under every name of the folder
-// that is no link, naming the maps it could not read or write.
+// the folder run that changes map data files only, each map once however many names it has,
+// naming the maps it could not read or write and those that are read-only.
 #include "mapmaking/map_image_location.h"
 
 #include <gtest/gtest.h>
@@ -111,9 +111,9 @@ TEST(MapImageLocation, FoldersTwinnedByCaseOrABackslashAreApart)
 }
 
 // A link to a map file elsewhere stays a link and its map is rewritten once, however many
-// links lead there; a map with two names in the folder (a hard link) shows the new line
-// under both. The count is of the files written.
-TEST(MapImageLocation, LinkedMapFilesAreRewrittenWhereTheyLeadAndHardLinksUnderEachName)
+// links lead there; a map with several names (hard links, in the folder and outside it)
+// stays one file that shows the new line under each name. The count is of the maps written.
+TEST(MapImageLocation, LinkedMapFilesAreRewrittenWhereTheyLeadAndHardLinksStayOneFile)
 {
     testing_support::TempFolder dir, elsewhere;
     dir.Write("a.map", MapOnD);
@@ -122,13 +122,43 @@ TEST(MapImageLocation, LinkedMapFilesAreRewrittenWhereTheyLeadAndHardLinksUnderE
     std::filesystem::create_symlink(elsewhere.File("b.map"), dir.File("b.map"));
     std::filesystem::create_symlink(elsewhere.File("b.map"), dir.File("b2.map"));
     std::filesystem::create_hard_link(dir.File("a.map"), dir.File("hard.map"));
+    std::filesystem::create_hard_link(dir.File("a.map"), elsewhere.File("kept.map"));
     const MapFilesChanged run = ChangeImageDriveInMapFiles(dir.Path(), 'G');
-    EXPECT_EQ(run.changed, 3);
+    EXPECT_EQ(run.changed, 2);
     EXPECT_TRUE(run.failures.empty());
     for (const char* name : {"a.map", "again.map", "hard.map", "b.map", "b2.map"})
         EXPECT_EQ(testing_support::ReadFileBytes(dir.File(name)), MapOnG) << name;
-    EXPECT_EQ(testing_support::ReadFileBytes(elsewhere.File("b.map")), MapOnG);
+    for (const char* name : {"b.map", "kept.map"})
+        EXPECT_EQ(testing_support::ReadFileBytes(elsewhere.File(name)), MapOnG) << name;
     for (const char* link : {"again.map", "b.map", "b2.map"}) EXPECT_TRUE(std::filesystem::is_symlink(dir.File(link)));
+    EXPECT_EQ(std::filesystem::hard_link_count(dir.File("a.map")), 3u);
+    EXPECT_TRUE(std::filesystem::equivalent(dir.File("hard.map"), elsewhere.File("kept.map")));
+}
+
+// A map the user made read-only keeps its bytes and its mode and is named, as the map save
+// would not write it without asking; a link to it does not get round that. The maps after it
+// are written.
+TEST(MapImageLocation, ReadOnlyMapsAreNamedAndLeftAsTheyWere)
+{
+    testing_support::TempFolder dir, elsewhere;
+    dir.Write("1 locked.map", MapOnD);
+    elsewhere.Write("locked elsewhere.map", MapOnD);
+    std::filesystem::create_symlink(elsewhere.File("locked elsewhere.map"), dir.File("2 link.map"));
+    dir.Write("3 open.map", MapOnD);
+    using std::filesystem::perms;
+    for (const std::string& map : {dir.File("1 locked.map"), elsewhere.File("locked elsewhere.map")})
+        std::filesystem::permissions(map, perms::owner_read | perms::group_read | perms::others_read);
+    const MapFilesChanged run = ChangeImageDriveInMapFiles(dir.Path(), 'G');
+    EXPECT_EQ(run.changed, 1);
+    EXPECT_EQ(testing_support::ReadFileBytes(dir.File("3 open.map")), MapOnG);
+    const std::string readOnly = ": This file has an attribute of Read Only and cannot be saved.";
+    EXPECT_EQ(run.failures, (std::vector<std::string>{dir.File("1 locked.map") + readOnly,
+                                                      elsewhere.File("locked elsewhere.map") + readOnly}));
+    for (const std::string& map : {dir.File("1 locked.map"), elsewhere.File("locked elsewhere.map")}) {
+        EXPECT_EQ(testing_support::ReadFileBytes(map), MapOnD) << map;
+        EXPECT_EQ(std::filesystem::status(map).permissions() & perms::all,
+                  perms::owner_read | perms::group_read | perms::others_read);
+    }
 }
 
 // A map that cannot be read (a link to a file no read of which succeeds, for the superuser

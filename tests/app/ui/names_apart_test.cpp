@@ -102,10 +102,11 @@ const std::string MapOnD = "Trovimapper Map Data File Version 2.2\r\nName\r\nD:\
 const std::string MapOnG = "Trovimapper Map Data File Version 2.2\r\nName\r\nG:\\maps\\a.kvf\r\n1 ,Map Code,\r\n";
 
 // Change and Save Maps, drive group, over a folder whose name ends in a "\" and that holds
-// case twins, a hard-linked map, a map no read of which succeeds (for the superuser too) and
-// one whose temporary file's name is too long to be written: the maps that could be changed
-// are, under each of their names, and counted; the box names the others with their reasons;
-// the folders twinned with it keep their maps as they were.
+// case twins, a hard-linked map, a map no read of which succeeds (for the superuser too), a
+// map the user made read-only and one whose temporary file's name is too long to be written:
+// the maps that could be changed are, each once and counted, the hard-linked one staying one
+// file under both names; the box names the others with their reasons; the folders twinned
+// with it keep their maps as they were.
 struct ChangeMapImages : testsupport::ProgramTest {};
 
 TEST_F(ChangeMapImages, ChangeAndSaveMapsNamesTheMapsItCouldNotChange)
@@ -120,6 +121,9 @@ TEST_F(ChangeMapImages, ChangeAndSaveMapsNamesTheMapsItCouldNotChange)
         std::ofstream(folder + "/" + name, std::ios::binary) << MapOnD;
     fs::create_hard_link(folder + "/a.map", folder + "/b same as a.map");
     fs::create_symlink("/proc/self/mem", folder + "/c unreadable.map");
+    const std::string locked = folder + "/d read-only.map";
+    std::ofstream(locked, std::ios::binary) << MapOnD;
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
 
     OnNext<mapmaking::TfmMapImage>([&](mapmaking::TfmMapImage& window) {
         window.cFromHereDrive->SetText(folder);
@@ -131,13 +135,19 @@ TEST_F(ChangeMapImages, ChangeAndSaveMapsNamesTheMapsItCouldNotChange)
 
     for (const char* name : {"a.map", "A.map", "b same as a.map"})
         EXPECT_EQ(FileBytes(folder + "/" + name), MapOnG) << name;
+    EXPECT_TRUE(fs::equivalent(folder + "/a.map", folder + "/b same as a.map"));
     EXPECT_EQ(FileBytes(folder + "/" + longName), MapOnD);
+    EXPECT_EQ(FileBytes(locked), MapOnD);
+    EXPECT_EQ(fs::status(locked).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     for (const char* twin : {"maps", "Maps\\"}) EXPECT_EQ(FileBytes(Path(twin) + "/a.map"), MapOnD) << twin;
     ASSERT_FALSE(dialogs.asked.empty());
     EXPECT_EQ(dialogs.asked.back().text,
-              "3 Map files have been changed\r\n\r\nCannot read file " +
-                  platform::PathInMessage(folder + "/c unreadable.map") + ": Input/output error\r\nCannot create file " +
-                  platform::PathInMessage(folder + "/" + longName) + ": File name too long");
+              "2 Map files have been changed\r\n\r\nCannot read file " +
+                  platform::PathInMessage(folder + "/c unreadable.map") + ": Input/output error\r\n" +
+                  platform::PathInMessage(locked) + ": This file has an attribute of Read Only and cannot be saved." +
+                  "\r\nCannot create file " + platform::PathInMessage(folder + "/" + longName) +
+                  ": File name too long");
 }
 
 // The Gtopo30 data set's folder, named with a "\" at its end beside a folder of the name
