@@ -255,7 +255,11 @@ void AtomicFileWriter::WriteInPlace()
     }
     struct Closer {
         int in, out;
-        ~Closer() { ::close(in), ::close(out); }
+        ~Closer()
+        {
+            ::close(in);
+            ::close(out);
+        }
     } closer{in, out};
     std::vector<char> block(kBufferSize);
     off_t offset = 0;
