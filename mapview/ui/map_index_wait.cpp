@@ -1,3 +1,4 @@
+// The user's map searches that wait for the map search index: one timer-driven request per requester.
 #include "mapview/ui/map_index_wait.h"
 
 #include "core/startup_state.h"
