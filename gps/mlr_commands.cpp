@@ -1915,9 +1915,10 @@ std::map<std::string, ReadRoute> RoutesRead(const RepeatedOutput& out)
 
 }  // namespace
 
-void MlrGetRoutes(int route)
+RouteGet MlrGetRoutes(int route)
 {
     const bool all = route < 0;
+    RouteGet result = RouteGet::Failed;
     TransferFrame f = MlrFrame("", true);
     if (all) {
         f.confirmation = "Clear ALL the Routes from the Map";
@@ -1984,10 +1985,22 @@ void MlrGetRoutes(int route)
                     routes.AddPoint(name);
                 }
             }
-        RefreshReceivedRoutes();
-        ShowTextDownloadEnd(WithSkipped(all ? "Routes Received" : "Route received", routes.Skipped()), out,
-                            "Route sentences damaged in two passes of the GPS output, not received:");
+        const char* lost = "Route sentences damaged in two passes of the GPS output, not received:";
+        if (!all && !routes.Found()) {
+            // Sentences lost, or records the copies of one hid, may have been of the route:
+            // it cannot be told missing.
+            if (out.lost == 0 && !out.onlyCopies) {
+                result = ShowRouteMissing();
+            } else {
+                ShowTextDownloadEnd(IncompleteText("Get Route Error", 0, "Routes"), out, lost);
+            }
+            return;
+        }
+        if (routes.Found()) RefreshReceivedRoutes();
+        ShowTextDownloadEnd(WithSkipped(all ? "Routes Received" : "Route received", routes.Skipped()), out, lost);
+        result = RouteGet::Received;
     });
+    return result;
 }
 
 void MlrSendMapProfile()

@@ -3,6 +3,8 @@
 // the factory reset.
 #pragma once
 
+#include "gps/received_refresh.h"
+
 #include <string>
 
 namespace gps {
@@ -13,8 +15,8 @@ void MlrGetTrackFast();
 // The track and the map profile by the receiver's text output (into track 1).
 void MlrGetTrack();
 void MlrGetMapProfile();
-// route below 0: all routes.
-void MlrGetRoutes(int route);
+// route below 0: all routes; the result tells how a download of one route ended.
+RouteGet MlrGetRoutes(int route);
 void MlrSendMapProfile();
 // source "wplist": waypoints only, without confirmation.
 void MlrSendWaypoints(const std::string& source);

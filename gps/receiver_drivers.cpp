@@ -89,14 +89,6 @@ bool Reporting(int route)
     return true;
 }
 
-// The MLR route routine reports its own failures and answers nothing: the window takes
-// every download as one that brought the route.
-RouteGet MlrRouteGet(int route)
-{
-    MlrGetRoutes(route);
-    return RouteGet::Received;
-}
-
 // A Lowrance receiver answers for every route number it holds: the route comes, or the
 // download failed.
 RouteGet LowranceRouteGet(int route)
@@ -124,7 +116,7 @@ const std::vector<ReceiverDriver>& ReceiverDrivers()
          MagellanSendSingleWaypoint, Reporting<MagellanSendRoutes>, MagellanGetRoutes, nullptr, nullptr,
          RequestMagellanAbort, MK::NameOrPosition, SS::None, SS::Garmin, false, false, true, false, false},
         {Make("mlr"), OpenNmeaPort, NothingToClose, ProcessNmeaLine, MlrSendWaypoints, MlrSendSingleWaypoint,
-         Reporting<MlrSendRoutes>, MlrRouteGet, nullptr, nullptr, RequestMlrAbort, MK::NumberNameOrPosition,
+         Reporting<MlrSendRoutes>, MlrGetRoutes, nullptr, nullptr, RequestMlrAbort, MK::NumberNameOrPosition,
          SS::None, SS::Garmin, false, false, false, false, false},
         {Make("silva"), OpenNmeaPort, NothingToClose, ProcessNmeaLine, SilvaSendWaypoints, SilvaSendSingleWaypoint,
          Reporting<SilvaSendRoutes>, SilvaGetRoutes, nullptr, nullptr, RequestSilvaAbort,

@@ -20,12 +20,16 @@
 #include "tests/sim/mlr_receiver.h"
 #include "tests/sim/pty_server.h"
 #include "tests/support/program_fixture.h"
+#include "windows/ui/routes_window.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -166,6 +170,81 @@ TEST_F(MlrMenuTest, SendRoutesKeepsToTheConfiguredRoutesAndPoints)
                                               line("GPRTE,2,1,C,01,P1    ,P2    ,P3    ,P4    ,P5    "),
                                               line("GPRTE,2,2,C,01,P6    ")}));
     EXPECT_EQ(form->StatusText(0), "Routes Sent");
+}
+
+// Get of one route in the route editor: route 02, which the receiver's output holds,
+// replaces the user's; route 03, which it lacks, is emptied and named missing, with the
+// routes marked changed as it held a point; route 01, damaged in every pass, is not.
+TEST_F(MlrMenuTest, RouteEditorGetTakesAHeldRouteAndEmptiesOneTheOutputLacks)
+{
+    server.WithLock([&] {
+        receiver = sim::MlrReceiver{};
+        receiver.textWaypoints = {"GPWPL,4530.000,N,12215.000,W,CAMP  0", "GPWPL,4531.000,N,12215.000,W,FORD  0"};
+        receiver.textRoutes = {"GPRTE,1,1,C,02,CAMP  ,FORD  "};
+    });
+    for (const char* name : {"CAMP", "FORD", "PEAK"}) {
+        const int w = name[0] == 'C' ? 1 : name[0] == 'F' ? 2 : 3;
+        data::WaypointTable[static_cast<std::size_t>(w)].Name = name;
+        data::WaypointTable[static_cast<std::size_t>(w)].Lat = 45.5;
+        data::WaypointTable[static_cast<std::size_t>(w)].Lon = -122.25 + w * 0.01;
+    }
+    ASSERT_TRUE(core::RunCommand("Routes1Click"));
+    auto* editor = dynamic_cast<windows::TfmRoutes*>(core::FindForm("fmRoutes"));
+    ASSERT_NE(editor, nullptr);
+    const std::string missing = "The selected Route does not exist in the GPS";
+    for (const int route : {2, 3}) {
+        SCOPED_TRACE("route " + std::to_string(route));
+        data::RouteTable[static_cast<std::size_t>(route)].Name = "MINE";
+        data::SetRoutePoint(3, route, 1);
+        data::RouteTable[static_cast<std::size_t>(route)].RoutePointCount = 1;
+        data::UpdateRouteFileButton(true);
+        editor->RefreshRouteList(false, 0);
+        for (int row = 0; row < editor->RoutesView->topLevelItemCount(); ++row)
+            if (editor->RoutesView->topLevelItem(row)->text(0).trimmed() == QString::number(route))
+                editor->RoutesView->setCurrentItem(editor->RoutesView->topLevelItem(row));
+        dialogs.asked.clear();
+        editor->findChild<QAbstractButton*>("bGet")->click();
+        const std::vector<std::string> boxes = dialogs.Texts();
+        const data::RouteRecord& r = data::RouteTable[static_cast<std::size_t>(route)];
+        if (route == 2) {
+            EXPECT_EQ(std::count(boxes.begin(), boxes.end(), missing), 0);
+            ASSERT_EQ(r.RoutePointCount, 2);
+            EXPECT_EQ(r.Wprr[1].WaypointNumber, 1);
+            EXPECT_EQ(r.Wprr[2].WaypointNumber, 2);
+            EXPECT_EQ(form->StatusText(0), "Route received");
+        } else {
+            EXPECT_EQ(std::count(boxes.begin(), boxes.end(), missing), 1);
+            EXPECT_EQ(r.RoutePointCount, 0);
+            EXPECT_EQ(r.Wprr[1].WaypointNumber, 0);
+            EXPECT_EQ(form->StatusText(0), missing);
+        }
+        EXPECT_FALSE(core::TheMapSession().RoutesSaved);
+        EXPECT_FALSE(gps::GpsPortIsOpen());
+    }
+
+    // Route 01 loses a sentence in every pass: the download failed, and may not call the
+    // route missing; the user's route 01 stays, saved.
+    server.WithLock([&] {
+        receiver.textRoutes = {"GPRTE,2,1,C,01,CAMP  ,FORD  ", "GPRTE,2,2,C,01,PEAK  "};
+        receiver.damagedText = {{2, "$PGRME,15.0,M,45.0,M  ,FORD  \r\n"}};
+    });
+    data::RouteTable[1].Name = "MINE";
+    data::SetRoutePoint(3, 1, 1);
+    data::RouteTable[1].RoutePointCount = 1;
+    data::UpdateRouteFileButton(true);
+    editor->RefreshRouteList(false, 0);
+    editor->RoutesView->setCurrentItem(editor->RoutesView->topLevelItem(1));  // route 01
+    dialogs.asked.clear();
+    editor->findChild<QAbstractButton*>("bGet")->click();
+    const std::vector<std::string> boxes = dialogs.Texts();
+    EXPECT_EQ(std::count(boxes.begin(), boxes.end(), missing), 0);
+    EXPECT_NE(std::find(boxes.begin(), boxes.end(),
+                        "Route sentences damaged in two passes of the GPS output, not received:\r\n1 of Route 01"),
+              boxes.end());
+    EXPECT_EQ(data::RouteTable[1].RoutePointCount, 1);
+    EXPECT_EQ(data::RouteTable[1].Wprr[1].WaypointNumber, 3);
+    EXPECT_EQ(form->StatusText(0), "Get Route Error - 0 Routes taken (1 damaged sentences skipped)");
+    EXPECT_TRUE(core::TheMapSession().RoutesSaved);
 }
 
 // A dropout the same in every pass runs a line of the receiver's own into route 01's first
