@@ -73,10 +73,12 @@ TEST(FindMapRun, TheSessionsEndDuringAListOfThousandsOfMapsEndsTheProgram)
     client.start(QStringLiteral(TROVIM_IPC_PROGRAM), {"--socket", socket, "150", "45.3", "-29.5"});
     ASSERT_TRUE(client.waitForStarted(10000));
     // The session ends once the program is at the request's work (it no longer waits for
-    // events), or when the request is already done on a fast machine.
+    // events) and its window has shown with the first maps, a tenth of a second on, or when
+    // the request is already done on a fast machine.
     while (testsupport::WaitsForEvents(process.processId()) && client.state() == QProcess::Running &&
            !deadline.hasExpired())
         client.waitForFinished(1);
+    client.waitForFinished(100);
     process.terminate();
     EXPECT_TRUE(process.waitForFinished(60000)) << "the program did not end";
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
