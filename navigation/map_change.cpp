@@ -33,7 +33,8 @@ constexpr double BetterMapMargin = 1.02;
 std::string ActiveTrackSwapFile() { return core::TheProgramFiles().ProgramFolder + "/track.$$$"; }
 
 // Who waits for the answer of a best-map search made while the index is in use or could not
-// be saved: a client, who is told why his command failed, or the moving map, whose next fix
+// be saved: a client, whose command fails (told once why an index could not be saved; a
+// request that meets a running scan is held until it ends), or the moving map, whose next fix
 // searches again.
 enum class WhenIndexBusy { Say, SayNothing };
 
@@ -48,7 +49,6 @@ std::optional<std::string> SearchBestMap(const MapSearchFolder& where, const std
     const mapview::IndexUpdate update = mapview::UpdateMapSearchIndex(
         core::TheProgramFiles().ProgramFolder, where.folder, where.subFolders,
         busy == WhenIndexBusy::Say ? mapview::IndexRequest::Program : mapview::IndexRequest::Quiet);
-    if (update == mapview::IndexUpdate::Busy && busy == WhenIndexBusy::Say) mapview::ShowMapSearchRunning();
     if (update != mapview::IndexUpdate::Ready) return std::nullopt;
     index.BestMapFile.clear();
     index.BestMapScale = mapview::NoBestMapScale;

@@ -142,11 +142,11 @@ std::string TfmGetMap1::ModeTitle() const
 }
 
 bool TfmGetMap1::ShowMapsForPosition(const std::string& mode, double lat, double lon, const std::string& searchPath,
-                                     bool subFolders)
+                                     bool subFolders, mapview::IndexRequest request)
 {
     if (busy_ || mapview::MapIndexInUse()) {
         mapview::RunWhenMapIndexFree(
-            *this, [=, this] { ShowMapsForPosition(mode, lat, lon, searchPath, subFolders); },
+            *this, [=, this] { ShowMapsForPosition(mode, lat, lon, searchPath, subFolders, request); },
             [this] { return busy_; });
         return false;
     }
@@ -155,6 +155,7 @@ bool TfmGetMap1::ShowMapsForPosition(const std::string& mode, double lat, double
     hourglass_.emplace();
     callerPath_ = searchPath;
     callerSubFolders_ = subFolders;
+    request_ = request;
     mode_ = mode.substr(0, 10);
     lat_ = lat;
     lon_ = lon;
@@ -207,8 +208,7 @@ bool TfmGetMap1::RunMapSearch(const std::string& loadedMapFile)
     searchFolder_ = mapview::SearchedFolder(folder);
     cSearchPath->setText(platform::PathToQString(searchFolder_));
     const mapview::IndexUpdate update = mapview::UpdateMapSearchIndex(
-        core::TheProgramFiles().ProgramFolder, searchFolder_, subFolders, mapview::IndexRequest::User);
-    if (update == mapview::IndexUpdate::Busy) mapview::ShowMapSearchRunning();
+        core::TheProgramFiles().ProgramFolder, searchFolder_, subFolders, request_);
     if (update != mapview::IndexUpdate::Ready) return false;
     mapview::MapSearchQuery query;
     query.mode = mapview::MapSearchMode::ListMaps;

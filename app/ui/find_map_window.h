@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+#include "mapview/map_index.h"
 #include "mapview/ui/cursors.h"
 
 #include <optional>
@@ -30,9 +31,10 @@ public:
     // once, otherwise the list is shown. A blank search path searches the map folder. A
     // request that comes while the window serves another or the map search index is in use
     // waits for them and is served then (false now). False also when no search was made
-    // (said): the index could not be brought up to date or read.
+    // (said): the index could not be brought up to date or read. A client's request
+    // (IndexRequest::Program) hears of an index that cannot be saved once for each reason.
     bool ShowMapsForPosition(const std::string& mode, double lat, double lon, const std::string& searchPath = {},
-                             bool subFolders = true);
+                             bool subFolders = true, mapview::IndexRequest request = mapview::IndexRequest::User);
     // False when the reading of the folders was stopped, a scan or search of the index runs
     // already, or the index cannot be read (the user has been told): nothing was searched.
     bool RunMapSearch(const std::string& loadedMapFile);
@@ -66,6 +68,7 @@ private:
     double lat_ = 0.0, lon_ = 0.0;
     std::string callerPath_;
     bool callerSubFolders_ = true;
+    mapview::IndexRequest request_ = mapview::IndexRequest::User;
     std::string searchFolder_;
     bool busy_ = false, searching_ = false, closeWhenDone_ = false;
     // The hourglass of a request, until it is served or the list shows with two maps.

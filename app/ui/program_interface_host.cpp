@@ -46,7 +46,7 @@ public:
         auto* window = core::GetForm<TfmGetMap1>("fmGetMap1");
         // While the window serves another request (a question or message of it waits for the
         // user) the client's fails at once: waiting would leave it waiting for that user.
-        return window && !window->Serving() && window->ShowMapsForPosition("cu", lat, lon);
+        return window && !window->Serving() && window->ShowMapsForPosition("cu", lat, lon, {}, true, mapview::IndexRequest::Program);
     }
     void CentreMapOnPosition(double lat, double lon) override
     {

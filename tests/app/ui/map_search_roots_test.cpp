@@ -141,8 +141,8 @@ TEST_F(MapSearchRoots, EachRootAnswersItsMapOrFailsAndSaysWhy)
         const testsupport::IpcRun listed = Ipc({"150", "45.3", "-29.5"});
         EXPECT_EQ(listed.exit, root.map.empty() ? kNotDone : 0) << listed.err;
         EXPECT_EQ(TextsBeginning("No map was found"), std::vector<std::string>{});
-        // Said once to the program's own requests, and again to the Find Map window's.
-        EXPECT_EQ(TextsBeginning(kUnsaved).size(), root.map.empty() ? 2u : 0u)
+        // Said once for its reason to a client, whose 6007 and 150 alike only fail after it.
+        EXPECT_EQ(TextsBeginning(kUnsaved).size(), root.map.empty() ? 1u : 0u)
             << testing::PrintToString(dialogs.Texts());
         if (QWidget* found = core::FindForm("fmGetMap1")) found->close();
         std::error_code ec;
