@@ -141,8 +141,9 @@ TEST_F(ObjectWindowsTest, WaypointPlusExportsWriteTheReceiversTextFiles)
 }
 
 // The format an export window shows is kept whole in the settings file at every Save, and the
-// next opening shows that entry whole again: the settings file drops a value's trailing
-// blanks, which the entries end with, so the kept line is checked as the file holds it.
+// next opening shows that entry whole again: the entries end with a blank, which the settings
+// file keeps by writing the value between quotes, so the kept line is checked as the file
+// holds it.
 TEST_F(ObjectWindowsTest, TextExportFormatIsKeptTheSameAtEverySave)
 {
     ASSERT_TRUE(data::ReadTrackFile(1, std::string(TROVIM_SOURCE_DIR) + "/resources/demo/demo.plt", false));
@@ -171,7 +172,7 @@ TEST_F(ObjectWindowsTest, TextExportFormatIsKeptTheSameAtEverySave)
             dialogs.AcceptFile(Path("export-" + std::to_string(round) + ".txt"));
             ASSERT_TRUE(core::RunCommand(command));
             EXPECT_EQ(shown.toStdString(), "(DMX) Full Degrees & Minutes ") << "round " << round;
-            EXPECT_EQ(keptLine(section), "Format=(DMX) Full Degrees & Minutes ") << "round " << round;
+            EXPECT_EQ(keptLine(section), "Format=\"(DMX) Full Degrees & Minutes \"") << "round " << round;
         }
     }
 }
