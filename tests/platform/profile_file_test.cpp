@@ -124,6 +124,12 @@ TEST_F(ProfileFileTest, AValueHoldingALineBreakAddsNoLineAndRemovesTheKey)
         EXPECT_EQ(Get(), "[System]\r\nLoad Last Map=1\r\n") << value;
         EXPECT_EQ(file.ReadString("System", "Last Map File", "default"), "default");
     }
+    // A section or key so named (a vehicle's name sent by a client) is not written either.
+    for (const std::string& name : {std::string("V\r\nX"), std::string("V\nX]"), std::string("V\r")}) {
+        file.WriteString(name, "Symbol", "car.bmp");
+        file.WriteString("System", name, "1");
+        EXPECT_EQ(Get(), "[System]\r\nLoad Last Map=1\r\n") << name;
+    }
 }
 
 // Reading takes blanks off both ends and one pair of enclosing quotes, as the private-profile
