@@ -6,10 +6,13 @@
 #include "core/startup_state.h"
 #include "tests/support/api_raw_client.h"
 #include "tests/support/program_fixture.h"
+#include "tests/support/trovim_ipc_run.h"
 
 #include <QCoreApplication>
+#include <QProcess>
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,6 +53,24 @@ struct ProgramInterfaceClientTest : DemoMapTest {
         std::vector<ApiRawClient::Frame> frames = client->Receive(1);
         for (ApiRawClient::Frame& more : client->Receive(1, 0)) frames.push_back(std::move(more));
         return frames;
+    }
+
+    // The real trovim-ipc with its arguments (and standard input), run to its end.
+    IpcRun Ipc(const QStringList& args, const QByteArray& input = {})
+    {
+        QProcess p;
+        return RunTrovimIpc(p, QString::fromStdString(socket), args, input);
+    }
+    // A copy of the demo map at path, with the image and the files it names beside it.
+    void CopyDemoMap(const std::string& path)
+    {
+        namespace fs = std::filesystem;
+        const fs::path folder = fs::path(path).parent_path();
+        fs::create_directories(folder);
+        fs::copy_file(Path("demo/demo.map"), path);
+        for (const fs::directory_entry& file : fs::directory_iterator(Path("demo")))
+            if (file.path().extension() != ".map")
+                fs::copy_file(file.path(), folder / file.path().filename(), fs::copy_options::skip_existing);
     }
 
     std::string socket;

@@ -101,11 +101,6 @@ const char* FormName(Form form)
 }
 
 struct LineEndsIpc : testsupport::ProgramInterfaceClientTest {
-    testsupport::IpcRun Ipc(const QStringList& args, const QByteArray& input = {})
-    {
-        QProcess p;
-        return testsupport::RunTrovimIpc(p, QString::fromStdString(socket), args, input);
-    }
     // Command code with the fields (UTF-8, the program folder's path beyond the code page
     // as a client sends it) and the end after the last one, in the form given.
     testsupport::IpcRun Send(Form form, int code, const std::vector<std::string>& fields, const std::string& end)

@@ -37,21 +37,6 @@ constexpr const char* kUnsaved = "The Map Search Index could not be saved\n\n";
 
 struct MapSearchRoots : testsupport::ProgramInterfaceClientTest {
     using testsupport::ProgramInterfaceClientTest::Path;  // for the cases that make the roots
-    testsupport::IpcRun Ipc(const QStringList& args)
-    {
-        QProcess p;
-        return testsupport::RunTrovimIpc(p, QString::fromStdString(socket), args);
-    }
-    // A copy of the demo map at path, with the image and the files it names beside it.
-    void CopyDemoMap(const std::string& path)
-    {
-        const fs::path folder = fs::path(path).parent_path();
-        fs::create_directories(folder);
-        fs::copy_file(Path("demo/demo.map"), path);
-        for (const fs::directory_entry& file : fs::directory_iterator(Path("demo")))
-            if (file.path().extension() != ".map")
-                fs::copy_file(file.path(), folder / file.path().filename(), fs::copy_options::skip_existing);
-    }
     // 6007 at a place of the demo map, in top with its sub-folders.
     testsupport::IpcRun BestMap(const std::string& top)
     {

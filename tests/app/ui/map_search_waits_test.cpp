@@ -51,11 +51,6 @@ struct MapSearchWaits : testsupport::ProgramInterfaceClientTest {
         ASSERT_TRUE(p.waitForStarted());
         p.closeWriteChannel();
     }
-    testsupport::IpcRun Run(const QStringList& args)
-    {
-        QProcess p;
-        return testsupport::RunTrovimIpc(p, QString::fromStdString(socket), args);
-    }
     // Runs request at the first step of the next folder walk, as its window lets events run.
     void DuringNextWalk(std::function<void()> request)
     {
@@ -108,7 +103,7 @@ TEST_F(MapSearchWaits, ClientsAskingWhileAClientsScanReadsAreAnsweredAfterIt)
         answeredDuringScan = second.state() == QProcess::NotRunning || listing.state() == QProcess::NotRunning;
         saidDuringScan = dialogs.Texts();
     });
-    const testsupport::IpcRun first = Run(BestMap(top));
+    const testsupport::IpcRun first = Ipc(BestMap(top));
     EXPECT_FALSE(answeredDuringScan);
     EXPECT_EQ(saidDuringScan, std::vector<std::string>{});
     // Two maps of one scale: the best is the first the index meets.
@@ -144,7 +139,7 @@ TEST_F(MapSearchWaits, TheUsersSearchesAskedWhileAClientsScanReadsRunAfterIt)
         saidDuringScan = dialogs.Texts();
     });
     const std::string indexFile = mapview::MapFolderIndexFile(core::TheProgramFiles().ProgramFolder);
-    const testsupport::IpcRun first = Run(BestMap(top));
+    const testsupport::IpcRun first = Ipc(BestMap(top));
     EXPECT_EQ(saidDuringScan, std::vector<std::string>{});
     EXPECT_FALSE(listedDuringScan);
     EXPECT_EQ(first.exit, 0) << first.err;
@@ -183,8 +178,8 @@ TEST_F(MapSearchWaits, WhileFindMapAsksTheUserA6007IsAnsweredAndA150FailsAtOnce)
     dialogs.messageAnswers.push_back(platform::ModalResult::No);
     testsupport::IpcRun best, listed;
     dialogs.whileAsked.push_back([&] {
-        best = Run(BestMap(top));
-        listed = Run({"150", "45.3", "-29.5"});
+        best = Ipc(BestMap(top));
+        listed = Ipc({"150", "45.3", "-29.5"});
     });
     ASSERT_TRUE(core::RunCommand("KeyFindMapAtMovingMapPosition"));
     EXPECT_EQ(best.exit, 0) << best.err;

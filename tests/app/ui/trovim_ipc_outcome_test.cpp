@@ -64,11 +64,6 @@ struct TrovimIpcOutcome : testsupport::ProgramInterfaceClientTest {
         ProgramInterfaceClientTest::TearDown();
         platform::ClearComPortDevices();
     }
-    testsupport::IpcRun Ipc(const QStringList& args, const QByteArray& input = {})
-    {
-        QProcess p;
-        return testsupport::RunTrovimIpc(p, QString::fromStdString(socket), args, input);
-    }
     QString In(const std::string& name) const { return QString::fromStdString(Path(name)); }
 };
 
