@@ -134,7 +134,7 @@ int ImportE00File(const std::string& path, int slot, E00Batch& batch)
         t.TrackShown = true;
         data::StoreStatus().SetStatusText(0, core::ResourceString("Track Imported"));
         TrackHooks().ShowTracksOnMap();
-        if (slot == 1) UpdateTrackFileButton(false);
+        MarkTrackChanged(slot);
         t.TrackLengthCache = TrackLength(slot);
         TrackHooks().UpdateTrackRow(slot);
     }

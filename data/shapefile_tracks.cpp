@@ -91,13 +91,13 @@ public:
         for (int t = 1; t <= TrackCount; ++t) {
             if (chains_[std::size_t(t)]) chains_[std::size_t(t)]->MoveToTrack(t);
             if (!written_[std::size_t(t)]) continue;
+            MarkTrackChanged(t);
             TrackTable[std::size_t(t)].TrackLengthCache = TrackLength(t);
             TrackHooks().UpdateTrackRow(t);
         }
         TrackHooks().ShowTracksOnMap();
         data::StoreOverview().RefreshOverview();
         data::StoreStatus().SetStatusText(0, core::ResourceString("Track Imported"));
-        if (choice_.TrackNo == 1) UpdateTrackFileButton(false);
         data::StoreMapView().RepaintMap();
         data::RefitBlankMapToData();
     }

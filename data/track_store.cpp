@@ -361,6 +361,12 @@ void MarkActiveTrackChanged()
     }
 }
 
+void MarkTrackChanged(int track)
+{
+    if (track == 1) UpdateTrackFileButton(false);
+    else if (IsUserTrack(track)) TrackTable[track].TrackSaved = false;
+}
+
 void DeleteTrackPoint(int track, TTrackPointRec* node, bool markNextSegment)
 {
     if (!IsUserTrack(track) || !node) return;

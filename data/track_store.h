@@ -134,6 +134,9 @@ inline int ActiveTrackForInsert() { return 1; }
 void UpdateTrackFileButton(bool saved);
 // Marks track 1 changed, or the map-creation data while that window edits it.
 void MarkActiveTrackChanged();
+// Marks a user track's points changed from outside its file, so the exit question and the
+// question before it is replaced offer to save it: track 1 through its file button.
+void MarkTrackChanged(int track);
 
 // Sum of the legs in the settings' distance unit, skipping the step into each segment start.
 double TrackLength(int track);

@@ -351,8 +351,6 @@ void GarminGetTrack()
         data::StoreMapView().RepaintMap();
         data::StoreOverview().RefreshOverview();
         ShowTransferStatus(d.EndText(WithSkipped("Track Received", skipped), "Track Points"));
-        // A track 1 that got no point is the emptied one it was: nothing to save.
-        if (data::TrackTable[1].PointCount > 0) data::UpdateTrackFileButton(false);
     });
 }
 
@@ -439,7 +437,7 @@ RoutesDownload DownloadRoutes(int selected)
             found = found || selected >= 0;
             before = data::RouteTable[static_cast<std::size_t>(route)];
             ++result.named;
-            EmptyReceivedRoute(route);
+            EmptyReceivedRoute(route, core::LocalTimeNow());
             data::RouteTable[static_cast<std::size_t>(route)].Name = name;
             ShowTransferStatus(NumberedText("Route", i, "Received"));
             continue;

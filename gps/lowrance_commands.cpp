@@ -541,7 +541,7 @@ LowranceRoute RouteForReceiver(const data::RouteRecord& r, int pointLimit)
 // The points it held before are cleared: a send takes every filled point.
 int StoreReceivedRoute(const LowranceRoute& route, int number, int pointLimit)
 {
-    EmptyReceivedRoute(number);
+    EmptyReceivedRoute(number, core::LocalTimeNow());
     data::RouteRecord& r = data::RouteTable[static_cast<std::size_t>(number)];
     r.Name = route.Name.substr(0, kLowranceNameBytes);
     int p = 0, skipped = 0;
@@ -712,7 +712,6 @@ void LowranceGetTrack()
         data::TrackHooks().ShowTracksOnMap();
         data::StoreMapView().RepaintMap();
         data::StoreOverview().RefreshOverview();
-        data::UpdateTrackFileButton(false);
         ShowTransferStatus(failure.empty() ? WithSkipped(TransferText("Track Received") + " (" + std::to_string(stored) +
                                                              ") " + TransferText("Points"),
                                                          skipped)

@@ -238,7 +238,6 @@ void MagellanGetTrack()
         data::StoreMapView().RepaintMap();
         data::StoreOverview().RefreshOverview();
         ShowTransferStatus(WithDamaged(TransferText("Track Received") + " (" + std::to_string(count) + ") " + TransferText("Points")));
-        data::UpdateTrackFileButton(false);
     });
 }
 

@@ -1562,13 +1562,11 @@ int ReplaceTrackOne(const std::vector<TrackPoint>& points)
     const double now = core::LocalTimeNow();
     track.PointCount = count;
     track.TrackShown = true;
-    track.TrackSaved = false;
     track.TrackName = (data::FormatTrackDate(now) + " " + data::FormatTrackTime(now)).substr(0, data::TrackNameLength);
     FinishReceivedTrack(1);
     data::TrackHooks().ShowTracksOnMap();
     data::StoreMapView().RepaintMap();
     data::StoreOverview().RefreshOverview();
-    data::UpdateTrackFileButton(false);
     return count;
 }
 

@@ -1,7 +1,6 @@
 // The refreshes after received data, shared by every make's downloads.
 #include "gps/received_refresh.h"
 
-#include "core/units.h"
 #include "data/object_stores.h"
 #include "data/object_tables.h"
 #include "data/track_store.h"
@@ -40,13 +39,18 @@ RouteGet ShowRouteMissing()
     return RouteGet::Missing;
 }
 
-void EmptyReceivedRoute(int route)
+bool EmptyReceivedRoute(int route, double now)
 {
     data::RouteRecord& r = data::RouteTable[static_cast<std::size_t>(route)];
-    const double now = core::LocalTimeNow();
-    for (int p = 1; p <= data::RoutePointSlots; ++p) r.Wprr[static_cast<std::size_t>(p)] = data::ClearedRoutePoint(now);
+    bool held = r.RoutePointCount != 0;
+    for (int p = 1; p <= data::RoutePointSlots; ++p) {
+        data::RouteWpRecord& point = r.Wprr[static_cast<std::size_t>(p)];
+        held = held || point.WaypointNumber != 0 || !point.Name.empty();
+        point = data::ClearedRoutePoint(now);
+    }
     r.RoutePointCount = 0;
     data::ObjectDeleted(data::ObjectStore::Routes, route);
+    return held;
 }
 
 int RoutesHeld(int first, int last)
@@ -60,7 +64,10 @@ int RoutesHeld(int first, int last)
 void FinishReceivedTrack(int track)
 {
     if (track < 1 || track > data::TrackCount) return;
-    data::TrackTable[static_cast<std::size_t>(track)].TrackLengthCache = data::TrackLength(track);
+    data::TTrackSlot& slot = data::TrackTable[static_cast<std::size_t>(track)];
+    slot.TrackLengthCache = data::TrackLength(track);
+    // A track that got no point is the emptied one it was: nothing to save.
+    if (slot.PointCount > 0) data::MarkTrackChanged(track);
     data::TrackHooks().UpdateTrackRow(track);
 }
 

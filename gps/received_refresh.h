@@ -24,14 +24,17 @@ enum class RouteGet { Received, Missing, Failed };
 // Panel 0 after a download of one route that came to its end without it; answers Missing.
 RouteGet ShowRouteMissing();
 
-// A route about to take a received one, or one cut short: no points, nothing held of it.
-void EmptyReceivedRoute(int route);
+// A route about to take a received one, one cut short, or one the user empties: every point
+// emptied with the date given, the received count 0, nothing held of it; false when it held
+// no point and no count.
+bool EmptyReceivedRoute(int route, double now);
 
 // The routes first..last that hold points: what a route download into them kept.
 int RoutesHeld(int first, int last);
 
 // A user track filled from a receiver: its cached length (which Track Control shows and
-// the moving map adds onto) and its Track Control row. Numbers outside 1..75 do nothing.
+// the moving map adds onto), its Track Control row, and, when it got points, its mark of
+// changed, so the exit question asks about it. Numbers outside 1..75 do nothing.
 void FinishReceivedTrack(int track);
 
 }  // namespace gps

@@ -1,6 +1,7 @@
 #include "gps/received_routes.h"
 
 #include "core/string_helpers.h"
+#include "core/units.h"
 #include "data/object_tables.h"
 #include "data/route_table.h"
 #include "gps/received_refresh.h"
@@ -21,7 +22,7 @@ void ReceivedRoutes::StartSentence(const std::string& text)
         keep_ = valid && (all_ || number_ == route_);
         if (!valid) ++skipped_;
         if (valid) used_[static_cast<std::size_t>(number_)] = true;
-        if (keep_) EmptyReceivedRoute(number_);
+        if (keep_) EmptyReceivedRoute(number_, core::LocalTimeNow());
         found_ = found_ || keep_;
     }
     if (keep_) data::RouteTable[static_cast<std::size_t>(number_)].Name = text;

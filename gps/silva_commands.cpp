@@ -108,7 +108,7 @@ RouteGet ReceiveRoute(int r, int& skipped)
         }
     }
     skipped += beyond;
-    EmptyReceivedRoute(r);
+    EmptyReceivedRoute(r, core::LocalTimeNow());
     data::RouteRecord& rr = data::RouteTable[static_cast<std::size_t>(r)];
     rr.Name = TransferText("Route") + " " + std::to_string(r);
     int k = 0;
@@ -236,15 +236,11 @@ void SilvaGetTrack()
             ShowTransferStatus(progress);
         }
         track.PointCount = appended;
-        // A track that got no point is the emptied one it was: nothing to save.
-        const bool changed = appended > 0;
-        if (changed) track.TrackSaved = false;
         FinishReceivedTrack(1);
         data::TrackHooks().ShowTracksOnMap();
         data::StoreMapView().RepaintMap();
         data::StoreOverview().RefreshOverview();
         ShowTransferStatus(failure.empty() ? TransferText("Track Received") : failure);
-        if (changed) data::UpdateTrackFileButton(false);
     });
 }
 

@@ -796,6 +796,7 @@ void AddTrackPointCommand(const std::string& text)
     }
     data::TTrackSlot& t = data::TrackTable[std::size_t(track)];
     ++t.PointCount;
+    data::MarkTrackChanged(track);
     t.TrackLengthCache = data::TrackLength(track);
     data::TrackHooks().UpdateTrackRow(track);
     ReplyZero(1002);

@@ -9,6 +9,7 @@
 #include "data/object_tables.h"
 #include "geodesy/distance_bearing.h"
 #include "geodesy/magnetic_variation.h"
+#include "gps/received_refresh.h"
 #include "platform/state_reset.h"
 
 #include <algorithm>
@@ -109,19 +110,7 @@ void DeleteRoutePoint(int route, int point)
     points[last].Name.clear();
 }
 
-bool ClearRoute(int route, double now)
-{
-    if (!ValidRoute(route)) return false;
-    data::RouteRecord& r = data::RouteTable[route];
-    bool held = r.RoutePointCount != 0;
-    for (int p = 1; p <= data::RoutePointSlots; ++p) {
-        held = held || r.Wprr[p].WaypointNumber != 0 || !r.Wprr[p].Name.empty();
-        r.Wprr[p] = data::ClearedRoutePoint(now);
-    }
-    r.RoutePointCount = 0;
-    data::ObjectDeleted(data::ObjectStore::Routes, route);
-    return held;
-}
+bool ClearRoute(int route, double now) { return ValidRoute(route) && gps::EmptyReceivedRoute(route, now); }
 
 void SwapRoutes(int a, int b)
 {

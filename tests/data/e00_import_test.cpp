@@ -139,6 +139,7 @@ TEST_F(E00ImportTest, BatchFillsConsecutiveSlotsAndStopsAfter75)
         EXPECT_EQ(data::TrackTable[std::size_t(slot)].PointCount, 10) << slot;
         EXPECT_EQ(data::TrackTable[std::size_t(slot)].TrackWidth, 3);
         EXPECT_EQ(data::PointSetTable[std::size_t(slot)].PointCount, 2) << slot;
+        EXPECT_FALSE(data::TrackTable[std::size_t(slot)].TrackSaved) << slot;  // held in no track file
     }
     const data::TTrackPointRec* p = data::TrackTable[5].Head;
     int segments = 0;
@@ -154,6 +155,7 @@ TEST_F(E00ImportTest, BatchFillsConsecutiveSlotsAndStopsAfter75)
     EXPECT_NE(dialogs.asked.back().text.find("c.e00"), std::string::npos);
 
     // Without a map nothing is read; cancelling the options ends the batch.
+    for (data::TTrackSlot& t : data::TrackTable) t.TrackSaved = true;
     data::ClearAllTracks(false);
     data::SetShowVectorOptionsHook([](data::VectorFileKind kind, const std::string&, data::VectorFileOptions&) {
         EXPECT_EQ(kind, data::VectorFileKind::E00File);

@@ -202,7 +202,7 @@ TEST_F(GarminCommandsTest, DownloadsWithoutTheirEndKeepWhatCameAndSaySo)
         SCOPED_TRACE(c.waypointStatus);
         data::ClearWaypoints(true);
         // What the case before received counts as saved: no question about keeping it.
-        data::TrackTable[1].TrackSaved = true;
+        for (data::TTrackSlot& t : data::TrackTable) t.TrackSaved = true;
         core::TheMapSession().RoutesSaved = true;
         dialogs.asked.clear();
         hooks.status[0].clear();

@@ -380,6 +380,8 @@ TEST_F(ProgramInterfaceCommandsTest, TrackPointDatesAreLocalByTheStartOffsetOrUt
         EXPECT_EQ(ReplyOf(1002, std::string("2\t0\t50\t10\t-777\t") + c.date), "0");
         ASSERT_EQ(data::TrackTable[2].PointCount, 1);
         EXPECT_NEAR(data::TrackTable[2].Head->Date, c.stored, 1e-9);
+        EXPECT_FALSE(data::TrackTable[2].TrackSaved);  // the exit question asks about it
+        data::TrackTable[2].TrackSaved = true;
     }
 }
 

@@ -145,7 +145,7 @@ void TfmCFStrack::bFindClick()
     data::TrackHooks().ShowTracksOnMap();
     data::StoreOverview().RefreshOverview();
     data::StoreStatus().SetStatusText(0, core::ResourceString("Track Created"));
-    if (track == 1) data::UpdateTrackFileButton(false);
+    data::MarkTrackChanged(track);
     data::StoreMapView().RepaintMap();
     QApplication::restoreOverrideCursor();
 }

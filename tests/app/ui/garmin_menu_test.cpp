@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -107,6 +108,32 @@ TEST_F(GarminMenuTest, PvtModeMovesTheFix)
 }  // namespace
 
 namespace {
+
+// A receiver with three track logs fills tracks 1 to 3. The two that got points are marked
+// changed, so that Quit asks about each; the third log brought none, and its track is the
+// emptied one it was. Track 4 was not touched.
+TEST_F(GarminMenuTest, GetTrackMarksEveryTrackThatGotPointsChanged)
+{
+    receiver.WithReceiver([](sim::GarminReceiver& r) {
+        r.tracks = {{99, sim::D310("MORNING")}, {34, sim::D301(45.2, -29.5, 86400, 10, true)},
+                    {34, sim::D301(45.3, -29.5, 86460, 10, false)}, {99, sim::D310("AFTERNOON")},
+                    {34, sim::D301(45.4, -29.5, 90000, 10, true)}, {99, sim::D310("EVENING")}};
+    });
+    data::AddTrackPoint(3, 1, 45000, -777, -29.5, 45.1);
+    data::TrackTable[3].PointCount = 1;  // held and saved: emptying it asks nothing
+    ASSERT_TRUE(core::RunCommand("GetTrackfromGPS1Click"));
+    EXPECT_EQ(form->StatusText(0), "Track Received");
+    EXPECT_EQ(data::TrackTable[1].PointCount, 2);
+    EXPECT_EQ(data::TrackTable[2].PointCount, 1);
+    EXPECT_EQ(data::TrackTable[2].TrackName, "AFTERNOON");
+    EXPECT_EQ(data::TrackTable[3].PointCount, 0);
+    const std::vector<bool> saved{data::TrackTable[1].TrackSaved, data::TrackTable[2].TrackSaved,
+                                  data::TrackTable[3].TrackSaved, data::TrackTable[4].TrackSaved};
+    EXPECT_EQ(saved, (std::vector<bool>{false, false, true, true}));
+    EXPECT_TRUE(dialogs.Texts().empty());
+    for (data::TTrackSlot& t : data::TrackTable) t.TrackSaved = true;
+    data::ClearAllTracks(false);
+}
 
 // "Get Track from WP+ Text File" turns off track 1's active points before it asks anything:
 // also when the user then keeps the track, no point of it stays active.

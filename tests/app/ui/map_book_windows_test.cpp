@@ -202,8 +202,10 @@ TEST_F(MapBookWindows, DrawTrackPassesOverTextsThatAreNoReference)
 
             window->cPoint[0]->setText("456234");
             window->cPoint[1]->setText(bad);
+            data::TrackTable[5].TrackSaved = true;  // the track drawn before: replacing it asks nothing
             window->ui->bFind->click();
             EXPECT_EQ(dialogs.asked.size(), 1u) << w.form << " " << bad;
+            EXPECT_FALSE(data::TrackTable[5].TrackSaved) << w.form << " " << bad;
             ASSERT_EQ(data::TrackTable[5].PointCount, 1) << w.form << " " << bad;
             EXPECT_NEAR(data::TrackTable[5].Head->Lat, -35.02027, 0.005);
         }

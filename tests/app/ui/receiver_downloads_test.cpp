@@ -210,6 +210,38 @@ TEST_F(ReceiverDownloads, AReceivedTrackShowsItsLengthInTrackControl)
         ASSERT_EQ(data::TrackTable[1].PointCount, 2) << form->StatusText(0);
         EXPECT_NEAR(data::TrackTable[1].TrackLengthCache, 30.0, 1e-6);
         EXPECT_EQ(TrackControlDistance(1), "30.00");
+        EXPECT_FALSE(data::TrackTable[1].TrackSaved);
+        EXPECT_FALSE(gps::GpsPortIsOpen());
+    }
+}
+
+// A download that came whole and brought no point into the empty track 1 (a receiver with
+// no track log; an MLR log whose records have no position) changed nothing, so the exit
+// question has nothing to ask about it.
+TEST_F(ReceiverDownloads, ATrackDownloadThatBroughtNoPointLeavesTrackOneSaved)
+{
+    const struct {
+        const char* make;
+        const char* command;
+        std::function<void(ReceiverDownloads&)> fill;
+    } cases[] = {
+        {"magellan", "MagGetTrackfromGPSClick", [](ReceiverDownloads&) {}},
+        {"mlr", "GetTrackfromGPS2Click",
+         [](ReceiverDownloads& t) {
+             t.mlrOutput = "track";
+             t.mlr.textTrack = {"GPWPL,0000.000,N,00000.000,E,TR00010A-000100-083015-140704",
+                                "GPWPL,0000.000,N,00000.000,E,TR00020A-000100-083115-140704"};
+         }},
+        {"silva", "SilvaGetTrackfromGPS3Click", [](ReceiverDownloads&) {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.make);
+        data::ClearAllTracks(false);
+        UseReceiver(c.make, [&] { c.fill(*this); });
+        ASSERT_TRUE(core::RunCommand(c.command));
+        EXPECT_EQ(data::TrackTable[1].PointCount, 0) << form->StatusText(0);
+        EXPECT_NE(form->StatusText(0).find("Received"), std::string::npos) << form->StatusText(0);
+        EXPECT_TRUE(data::TrackTable[1].TrackSaved);
         EXPECT_FALSE(gps::GpsPortIsOpen());
     }
 }
