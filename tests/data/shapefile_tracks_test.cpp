@@ -157,8 +157,10 @@ TEST_F(ShapefileTracksTest, TypeValuesGoToConsecutiveTracksNamedAndColouredByTyp
         EXPECT_EQ(data::TrackTable[std::size_t(t)].TrackWidth, 3);
         EXPECT_TRUE(data::TrackTable[std::size_t(t)].TrackShown);
         EXPECT_EQ(data::TrackTable[std::size_t(t)].TrackStyle, 0);
+        EXPECT_FALSE(data::TrackTable[std::size_t(t)].TrackSaved) << t;  // held in no track file
     }
     EXPECT_EQ(data::TrackTable[8].PointCount, 0);
+    EXPECT_TRUE(data::TrackTable[8].TrackSaved);
     EXPECT_EQ(hooks.status[0], "Track Imported");
 
     // "None" as type field: every shape in the one track, in the window's colour.
