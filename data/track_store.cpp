@@ -549,6 +549,8 @@ void ReverseTrack(int source, int target)
         if (!AppendCopy(target, *p, afterSegmentStart ? 1 : 0)) break;
         afterSegmentStart = p->NewSegment == 1;
     }
+    // The new track is in no file yet: Quit asks about it.
+    if (b.PointCount > 0) MarkTrackChanged(target);
     b.TrackName = (core::ResourceString("Reversed") + " - " + a.TrackName).substr(0, TrackNameLength);
     b.TrackWidth = a.TrackWidth;
     b.TrackColor = a.TrackColor;
@@ -606,6 +608,7 @@ void FilterTrack(int source, int target, double maxDistance, double minDistance,
     b.TrackWidth = 2;
     b.TrackName = (TrackTable[source].TrackName + "- filtered").substr(0, TrackNameLength);
     b.TrackLengthCache = TrackLength(target);
+    if (b.PointCount > 0) MarkTrackChanged(target);
     UpdateRow(target);
 }
 
@@ -617,6 +620,7 @@ void SplitTrackAtBreaks()
         if (s.Tail)
             s.TrackName =
                 (s.TrackName + "-" + FormatTrackTime(core::UtcToLocalTime(s.Tail->Date))).substr(0, TrackNameLength);
+        if (s.PointCount > 0) MarkTrackChanged(t);
         UpdateRow(t);
     };
     int n = 0;

@@ -222,6 +222,7 @@ TEST_F(TrackStoreTest, ReverseKeepsSegments)
     EXPECT_EQ(TrackTable[5].PointCount, 5);
     EXPECT_EQ(TrackTable[5].TrackName, "Reversed - Walk");
     EXPECT_EQ(TrackTable[5].TrackColor, 0x123456);
+    EXPECT_FALSE(TrackTable[5].TrackSaved);  // in no file yet
 }
 
 TEST_F(TrackStoreTest, CopyAndSwap)
@@ -287,6 +288,7 @@ TEST_F(TrackStoreTest, FilterCases)
     EXPECT_EQ(TrackTable[7].TrackColor, 0x808000);  // entry 7 of the nine colours
     EXPECT_EQ(TrackTable[7].TrackWidth, 2);
     EXPECT_NEAR(TrackTable[7].TrackLengthCache, 0.2, 1e-6);  // km, the step into 400 not counted
+    EXPECT_FALSE(TrackTable[7].TrackSaved);
 }
 
 TEST_F(TrackStoreTest, FilterOfEmptySourceLeavesTargetAlone)
@@ -310,6 +312,9 @@ TEST_F(TrackStoreTest, SplitAtBreaksDropsSinglePointSegments)
     EXPECT_EQ(TrackTable[3].TrackName, "13-Jan-24 08:03:00-08:05:00");
     EXPECT_EQ(TrackTable[3].TrackColor, data::NewTrackColor(3));
     EXPECT_EQ(TrackTable[4].PointCount, 0);
+    EXPECT_FALSE(TrackTable[2].TrackSaved);
+    EXPECT_FALSE(TrackTable[3].TrackSaved);
+    EXPECT_TRUE(TrackTable[4].TrackSaved);
 }
 
 TEST_F(TrackStoreTest, SplitStopsAtTrack75)

@@ -225,7 +225,7 @@ TEST_F(TrovimIpcOutcome, ACommandWithoutAnAnswerWhoseWorkFailedExitsWithItsOwnSt
     EXPECT_NE(refused.err.find("NUL"), std::string::npos) << refused.err;
     EXPECT_TRUE(dialogs.asked.empty());
 
-    // 6007 whose folder index cannot be read searched nothing: no "no map" answer.
+    // 6007 whose folder index cannot be read or written searched nothing: no "no map" answer.
     const std::string index = mapview::MapFolderIndexFile(core::TheProgramFiles().ProgramFolder);
     const QStringList bestMap{"6007", "45.3", "-29.5", "1", QString::fromStdString(Path("demo"))};
     fs::remove(index);
@@ -233,9 +233,13 @@ TEST_F(TrovimIpcOutcome, ACommandWithoutAnAnswerWhoseWorkFailedExitsWithItsOwnSt
     const testsupport::IpcRun unsearched = Ipc(bestMap);
     EXPECT_EQ(unsearched.exit, kNotDone) << unsearched.err;
     EXPECT_EQ(unsearched.out, "");
-    EXPECT_NE(std::find(dialogs.Texts().begin(), dialogs.Texts().end(), "No Map Search Index Files"),
-              dialogs.Texts().end())
-        << testing::PrintToString(dialogs.Texts());
+    const std::vector<std::string> shown = dialogs.Texts();
+    EXPECT_EQ(std::count_if(shown.begin(), shown.end(),
+                            [](const std::string& text) {
+                                return text.starts_with("The Map Search Index could not be saved\n\n");
+                            }),
+              1)
+        << testing::PrintToString(shown);
     fs::remove(index);
     mapview::MarkMapIndexOutOfDate();
     const testsupport::IpcRun searched = Ipc(bestMap);
