@@ -163,12 +163,16 @@ bool TfmGetMap1::ShowMapsForPosition(const std::string& mode, double lat, double
     setWindowTitle(platform::ToQString(ModeTitle()));
     // A window rolled up at the last request comes down, so that its list shows.
     WinRoller1->SetRoller(false);
-    const bool searched = RunMapSearch(core::TheMapSession().CurrentMapFile);
+    bool searched = RunMapSearch(core::TheMapSession().CurrentMapFile);
+    const bool stopped = mapview::MapIndex().StopRequested;
     mapview::MapIndex().StopRequested = false;  // the moving map's searches must not stop
     bStop->setEnabled(false);
     searching_ = false;
     hourglass_.reset();
     const int found = MapList->count();
+    // Stopped before it found a map, the search did not look everywhere: it found no answer,
+    // not "no map".
+    if (stopped && found == 0) searched = false;
     if (!searched) {
         close();
     } else if (found == 0) {

@@ -221,6 +221,22 @@ TEST_F(FindMapWindowTest, StopKeepsTheMapsFoundSoFar)
     EXPECT_FALSE(window.bStop->isEnabled());
 }
 
+// Stopped while it brought the index up to date, the search read no map: it did not find
+// that there is none.
+TEST_F(FindMapWindowTest, StopBeforeAMapWasFoundAnswersNoSearchNotNoMap)
+{
+    maps.Write("a.map", GoldenMap());
+    StopPresser presser;
+    presser.stop = window.bStop;
+    data::InstallStoreStatusHooks(&presser);
+    EXPECT_FALSE(window.ShowMapsForPosition("cu", 49.5, 11.0));
+    data::InstallStoreStatusHooks(nullptr);
+    EXPECT_EQ(Entries(), std::vector<std::string>{});
+    EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{});
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(core::TheMapSession().CurrentMapFile.empty());
+}
+
 }  // namespace
 }  // namespace app
 
