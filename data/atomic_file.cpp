@@ -72,6 +72,37 @@ bool WriteAll(int fd, const char* data, std::size_t size)
     return true;
 }
 
+// The whole file from its start; false, with errno, on a read error.
+bool ReadWhole(int fd, std::string& bytes)
+{
+    bytes.clear();
+    char block[kBufferSize];
+    for (off_t offset = 0;;) {
+        const ssize_t n = ::pread(fd, block, sizeof block, offset);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) return true;
+        bytes.append(block, static_cast<std::size_t>(n));
+        offset += n;
+    }
+}
+
+// The bytes written over the file from its start; false, with errno, on a failed write.
+bool PutWhole(int fd, std::string_view bytes)
+{
+    for (off_t offset = 0; !bytes.empty();) {
+        const ssize_t n = ::pwrite(fd, bytes.data(), bytes.size(), offset);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = ENOSPC;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+        offset += n;
+    }
+    return true;
+}
+
 bool IsTempSuffix(std::string_view suffix)
 {
     if (suffix.size() != kTempSuffix) return false;
@@ -245,39 +276,38 @@ void AtomicFileWriter::Prepare()
 
 void AtomicFileWriter::WriteInPlace()
 {
+    std::string text, old;
     const int in = ::open(tempPath_.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) Fail("Cannot read file %1: %2", tempPath_, errno);
-    const int out = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
-    if (out < 0) {
-        const int error = errno;
-        ::close(in);
-        Fail("Cannot replace file %1: %2", target_, error);
-    }
+    const bool read = ReadWhole(in, text);
+    const int readError = errno;
+    ::close(in);
+    if (!read) Fail("Cannot read file %1: %2", tempPath_, readError);
+    const int out = ::open(target_.c_str(), O_RDWR | O_CLOEXEC);
+    if (out < 0) Fail("Cannot replace file %1: %2", target_, errno);
     struct Closer {
-        int in, out;
-        ~Closer()
-        {
-            ::close(in);
-            ::close(out);
-        }
-    } closer{in, out};
-    std::vector<char> block(kBufferSize);
-    off_t offset = 0;
-    for (;;) {
-        const ssize_t n = ::read(in, block.data(), block.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) Fail("Cannot read file %1: %2", tempPath_, errno);
-        if (n == 0) break;
-        for (ssize_t done = 0; done < n;) {
-            const ssize_t w = ::pwrite(out, block.data() + done, static_cast<std::size_t>(n - done), offset);
-            if (w < 0 && errno == EINTR) continue;
-            if (w <= 0) Fail("Cannot write file %1: %2", target_, w < 0 ? errno : ENOSPC);
-            done += w;
-            offset += w;
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{out};
+    if (!ReadWhole(out, old)) Fail("Cannot read file %1: %2", target_, errno);
+    // The room for the new text is taken before its first byte overwrites the old one, so
+    // that a full disk or a quota fails while the file is still as it was.
+    if (text.size() > old.size()) {
+        const int error = ::posix_fallocate(out, 0, static_cast<off_t>(text.size()));
+        if (error != 0) {
+            (void)!::ftruncate(out, static_cast<off_t>(old.size()));  // the room taken before it failed
+            Fail("Cannot write file %1: %2", target_, error);
         }
     }
-    if (::ftruncate(out, offset) != 0) Fail("Cannot write file %1: %2", target_, errno);
-    if (sync_ && ::fsync(out) != 0) Fail("Cannot write file %1: %2", target_, errno);
+    const auto put = [out, this](const std::string& bytes) {
+        return PutWhole(out, bytes) && ::ftruncate(out, static_cast<off_t>(bytes.size())) == 0 &&
+               (!sync_ || ::fsync(out) == 0);
+    };
+    if (put(text)) return;
+    // An input/output error after the first byte: the old text goes back.
+    const int error = errno;
+    put(old);
+    Fail("Cannot write file %1: %2", target_, error);
 }
 
 void AtomicFileWriter::Commit()

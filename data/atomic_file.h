@@ -2,7 +2,8 @@
 // disk and renamed over the target, so an interrupted save leaves the old file or the
 // new one, never a mix. Every writer of the program's data files goes through it. A file
 // with several names (hard links) is the exception: it is written in place, as a rename
-// would split it into two files.
+// would split it into two files; a write that fails (a full disk, a quota, an input/output
+// error) leaves it as it was, but a save killed while it writes leaves a mix.
 // The temporary file is hidden, ".<name>.XXXXXX" (and its ending, if any); one left by a save that was killed is
 // removed by the next save of the same target when it commits (only when older than this
 // program's start, so that a save running in another instance keeps its file).

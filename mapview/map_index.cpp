@@ -781,12 +781,12 @@ namespace {
 
 // At each request of the user; for the program's own searches once for each reason, so that
 // a scan or search that meets the same one again says nothing.
-IndexUpdate ReportIndexWriteError(IndexRequest request, const std::string& error)
+IndexUpdate ReportIndexWriteError(IndexRequest request, const std::string& error, std::string& said)
 {
     if (request == IndexRequest::Quiet) return IndexUpdate::Unsaved;
     const bool known = !MapIndex().ReportedIndexWriteErrors.insert(error).second;
     if (request == IndexRequest::User || !known)
-        platform::ShowMessage(core::ResourceString("The Map Search Index could not be saved") + "\n\n" + error);
+        said = core::ResourceString("The Map Search Index could not be saved") + "\n\n" + error;
     return IndexUpdate::Unsaved;
 }
 
@@ -804,10 +804,10 @@ bool Scanned(const ScannedTree& tree)
 }
 
 // Ready, or Unsaved (said) when the index of a folder of the tree could not be saved.
-IndexUpdate TreeOutcome(const ScannedTree& tree, IndexRequest request)
+IndexUpdate TreeOutcome(const ScannedTree& tree, IndexRequest request, std::string& said)
 {
     for (const auto& [folder, error] : MapIndex().UnsavedFolders)
-        if (InTree(tree, folder)) return ReportIndexWriteError(request, error);
+        if (InTree(tree, folder)) return ReportIndexWriteError(request, error, said);
     return IndexUpdate::Ready;
 }
 
@@ -857,8 +857,12 @@ void ShowMapSearchRunning()
                              "when it has ended."));
 }
 
-IndexUpdate UpdateMapSearchIndex(const std::string& programFolder, const std::string& root, bool subFolders,
-                                 IndexRequest request)
+namespace {
+
+// What a scan or search has to tell the user goes to `said`: it is shown once the index is
+// free again, so that the requests held behind it are served while the box waits for him.
+IndexUpdate ScanMapSearchIndex(const std::string& programFolder, const std::string& root, bool subFolders,
+                               IndexRequest request, std::string& said)
 {
     MapIndexState& state = MapIndex();
     // The index is being replaced or read: what a second scan wrote could not be trusted by
@@ -872,7 +876,7 @@ IndexUpdate UpdateMapSearchIndex(const std::string& programFolder, const std::st
                         std::llabs(platform::GetClock().TickCount() - *state.LastIndexUpdateTime) < ScanPauseMs;
     // No scan within the minute of a tree read: its index is as the last scan left it. A tree
     // no scan of the pause read may have no index yet.
-    if (paused && Scanned(tree)) return TreeOutcome(tree, request);
+    if (paused && Scanned(tree)) return TreeOutcome(tree, request, said);
     data::StoreStatus().SetStatusText(0, core::ResourceString("Scanning Maps"));
     state.ScanRoot = tree.folder + "/";
     state.ScanSubFolders = subFolders;
@@ -882,16 +886,15 @@ IndexUpdate UpdateMapSearchIndex(const std::string& programFolder, const std::st
 
     FolderIndex loaded;
     if (!LoadFolderIndex(indexPath, loaded))
-        return ReportIndexWriteError(request,
-                                     core::ResourceString("Cannot open file %1", {platform::PathInMessage(indexPath)}));
+        return ReportIndexWriteError(
+            request, core::ResourceString("Cannot open file %1", {platform::PathInMessage(indexPath)}), said);
     std::vector<FolderBlock> blocks;
     std::vector<std::string> unread;
     if (!ScanMapFolders(tree.folder, subFolders, blocks, unread)) {
         // The folders not reached would read as holding no maps: the index stays as it was.
-        platform::ShowMessage(
-            core::ResourceString("The map search was stopped while the map folders were read: "
-                                 "the Map Search Index was not brought up to date and no map "
-                                 "was searched for."));
+        said = core::ResourceString("The map search was stopped while the map folders were read: "
+                                    "the Map Search Index was not brought up to date and no map "
+                                    "was searched for.");
         return IndexUpdate::Stopped;
     }
     FolderIndexLines index(programFolder, loaded);
@@ -939,10 +942,11 @@ IndexUpdate UpdateMapSearchIndex(const std::string& programFolder, const std::st
                             [&error](const auto& folder) { return folder.second == error; });
     });
     data::StoreStatus().ProcessMessages();
-    return TreeOutcome(tree, request);
+    return TreeOutcome(tree, request, said);
 }
 
-std::optional<std::vector<std::string>> SearchMapIndex(const std::string& programFolder, const MapSearchQuery& query)
+std::optional<std::vector<std::string>> ReadMapSearchIndex(const std::string& programFolder,
+                                                           const MapSearchQuery& query, std::string& said)
 {
     std::vector<std::string> listed;
     MapIndexState& state = MapIndex();
@@ -959,7 +963,7 @@ std::optional<std::vector<std::string>> SearchMapIndex(const std::string& progra
     const std::string loadedMap = query.mode == MapSearchMode::BestMap ? SearchedFolder(query.loadedMap) : "";
     std::vector<std::string> lines;
     if (!ReadIndexLines(MapFolderIndexFile(programFolder), lines)) {
-        platform::ShowMessage(core::ResourceString("No Map Search Index Files"));
+        said = core::ResourceString("No Map Search Index Files");
         return std::nullopt;
     }
     const std::string systemFiles = SystemFilesFolder(programFolder);
@@ -976,6 +980,25 @@ std::optional<std::vector<std::string>> SearchMapIndex(const std::string& progra
         }
         IndexFileReader(query, loadedMap, lat, lon, prefix, listed).Read(systemFiles + "/" + own->file);
     }
+    return listed;
+}
+
+}  // namespace
+
+IndexUpdate UpdateMapSearchIndex(const std::string& programFolder, const std::string& root, bool subFolders,
+                                 IndexRequest request)
+{
+    std::string said;
+    const IndexUpdate update = ScanMapSearchIndex(programFolder, root, subFolders, request, said);
+    if (!said.empty()) platform::ShowMessage(said);
+    return update;
+}
+
+std::optional<std::vector<std::string>> SearchMapIndex(const std::string& programFolder, const MapSearchQuery& query)
+{
+    std::string said;
+    std::optional<std::vector<std::string>> listed = ReadMapSearchIndex(programFolder, query, said);
+    if (!said.empty()) platform::ShowMessage(said);
     return listed;
 }
 

@@ -90,7 +90,9 @@ enum class IndexUpdate {
 // than a minute ago is not read again while the folder index exists (a request within the
 // minute gets the last scan's failure). Folders are compared and stored byte for byte as
 // the file system stores their names: two names that differ in case only, or hold a "\",
-// are different folders where the file system tells them apart.
+// are different folders where the file system tells them apart. What it says (and what
+// SearchMapIndex says) is said once the index is free again, so that the requests that wait
+// for it are served while the box waits for the user.
 IndexUpdate UpdateMapSearchIndex(const std::string& programFolder, const std::string& root, bool subFolders,
                                  IndexRequest request);
 

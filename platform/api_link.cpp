@@ -49,6 +49,11 @@ std::int32_t ApiResultValue(const std::string& payload)
     return payload.size() == 4 ? static_cast<std::int32_t>(ReadUint32(payload.data())) : -1;
 }
 
+std::string ApiClipboardText(const std::string& payload)
+{
+    return payload.ends_with('\0') ? payload.substr(0, payload.size() - 1) : payload;
+}
+
 std::string ApiPayloadText(const std::string& payload)
 {
     std::string_view text = payload;

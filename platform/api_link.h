@@ -3,8 +3,8 @@
 //
 // A frame is a header of three little-endian uint32 (kind, code, payload length) and the
 // payload bytes (Windows-1252 text; the program sends no terminating zero, and drops the
-// one a client counts and a final line end, ApiPayloadText). Client to program: 1 command
-// (code in the low 16 bits), 4 posted registered message (code = signed wParam, no
+// one a client counts, ApiClipboardText, and from a command also a final line end,
+// ApiPayloadText). Client to program: 1 command (code in the low 16 bits), 4 posted registered message (code = signed wParam, no
 // payload), 5 set the clipboard, 6 read it. Program to client: 2 a command's result
 // (int32 payload, kApiResult...), 3 a reply or notification.
 #pragma once
@@ -47,10 +47,14 @@ void AppendApiFrame(std::string& out, std::uint32_t kind, std::uint32_t code, st
 // The int32 payload of a result frame, and its value (-1 when the payload is not 4 bytes).
 std::string ApiResultPayload(std::int32_t value);
 std::int32_t ApiResultValue(const std::string& payload);
-// A command's or a clipboard frame's text: the payload without the one zero byte that ends
-// it, the terminator a C client counts (one zero byte alone is the empty text), and then
-// without the one line end (CR LF, LF or CR) that ends it, which a client that sends lines
-// puts after its last field. The system's file functions read a name up to its zero, so the
+// A clipboard frame's text: the payload without the one zero byte that ends it, the
+// terminator a C client counts. Every other byte is the client's text, its final line end
+// too (a plot trail's last line is read only when a line end closes it).
+std::string ApiClipboardText(const std::string& payload);
+// A command frame's text: the payload without the one zero byte that ends it, the
+// terminator a C client counts (one zero byte alone is the empty text), and then without
+// the one line end (CR LF, LF or CR) that ends it, which a client that sends lines puts
+// after its last field. The system's file functions read a name up to its zero, so the
 // client meant the text before it; a zero anywhere else stays, and a field that names a file
 // refuses it. A line break anywhere else stays too: inside a path it is part of the name.
 // trovim-ipc reads a text it is given with this same rule.

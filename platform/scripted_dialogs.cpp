@@ -39,7 +39,15 @@ ModalResult ScriptedDialogs::MessageDlg(const std::string& text, MsgDlgType, uns
     return answer;
 }
 
-void ScriptedDialogs::ShowMessage(const std::string& text) { asked.push_back({"show", text}); }
+void ScriptedDialogs::ShowMessage(const std::string& text)
+{
+    asked.push_back({"show", text});
+    if (!whileShown.empty()) {
+        const std::function<void()> meanwhile = std::move(whileShown.front());
+        whileShown.pop_front();
+        meanwhile();
+    }
+}
 
 FileDialogAnswer ScriptedDialogs::RunFileDialog(const FileDialog& dialog)
 {

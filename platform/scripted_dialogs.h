@@ -29,6 +29,8 @@ public:
     // Run while a message question is open (before it is answered), each once, in order:
     // what the program does meanwhile (a timer, another window).
     std::deque<std::function<void()>> whileAsked;
+    // The same while a shown message (ShowMessage) is open.
+    std::deque<std::function<void()>> whileShown;
     std::vector<Asked> asked;
     // The folder each file dialog or folder picker started in, in order.
     std::vector<std::string> startFolders;

@@ -73,6 +73,21 @@ void HideIndexMapWhenAutoHide()
     if (index && index->isVisible() && index->AutoHide1->isChecked()) index->close();
 }
 
+// The owner of the Find Map requests that wait: the main window, which outlives the Find
+// Map window (a window of its own without one).
+QObject& FindMapRequests(QObject& window)
+{
+    constexpr const char* name = "findMapRequests";
+    QWidget* main = core::TheFormOwner().MainWindow();
+    if (main == nullptr) return window;
+    QObject* requests = main->findChild<QObject*>(name, Qt::FindDirectChildrenOnly);
+    if (requests == nullptr) {
+        requests = new QObject(main);
+        requests->setObjectName(name);
+    }
+    return *requests;
+}
+
 }  // namespace
 
 void TfmGetMap1::PlotPosition(double lat, double lon)
@@ -145,9 +160,18 @@ bool TfmGetMap1::ShowMapsForPosition(const std::string& mode, double lat, double
                                      bool subFolders, mapview::IndexRequest request)
 {
     if (busy_ || mapview::MapIndexInUse()) {
+        // The request outlives this window, which the request it waits for may close and so
+        // free: it is served by the Find Map window of the moment it runs.
         mapview::RunWhenMapIndexFree(
-            *this, [=, this] { ShowMapsForPosition(mode, lat, lon, searchPath, subFolders, request); },
-            [this] { return busy_; });
+            FindMapRequests(*this),
+            [=] {
+                if (auto* window = core::GetForm<TfmGetMap1>("fmGetMap1"))
+                    window->ShowMapsForPosition(mode, lat, lon, searchPath, subFolders, request);
+            },
+            [] {
+                const auto* window = dynamic_cast<const TfmGetMap1*>(core::FindForm("fmGetMap1"));
+                return window && window->Serving();
+            });
         return false;
     }
     busy_ = searching_ = true;

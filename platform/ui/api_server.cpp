@@ -315,7 +315,7 @@ void ApiServer::Dispatch(Connection* c, ApiFrame& frame)
         handlers_.Posted(static_cast<std::int32_t>(frame.code));
         break;
     case kApiSetClipboard:
-        handlers_.SetClipboard(ApiPayloadText(frame.payload));
+        handlers_.SetClipboard(ApiClipboardText(frame.payload));
         break;
     case kApiReadClipboard: {
         std::string out;

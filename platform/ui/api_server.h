@@ -49,8 +49,8 @@ struct ApiServerHandlers {
     // Command and Posted show their own failures (the program's exception handler), so
     // that the client gets its result whatever the command did. Command is true when the
     // command's work got done, false when it failed (and showed why): the result says which.
-    // Command and SetClipboard get the frame's text without the terminator a client counts
-    // and the line end that ends it (ApiPayloadText).
+    // Command gets the frame's text without the terminator a client counts and the line end
+    // that ends it (ApiPayloadText); SetClipboard without the terminator only (ApiClipboardText).
     platform::Hook<bool(int code, const std::string& text)> Command{"ApiServerHandlers.Command"};
     platform::Hook<void(int code)> Posted{"ApiServerHandlers.Posted"};
     platform::Hook<void(const std::string& text)> SetClipboard{"ApiServerHandlers.SetClipboard"};

@@ -1,6 +1,8 @@
 // Safe saving: the target holds the old bytes or the new ones, never a part.
 #include "data/atomic_file.h"
 
+#include "tests/support/no_room_for_files.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -9,6 +11,9 @@
 #include <set>
 #include <sstream>
 
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -134,6 +139,112 @@ TEST_F(AtomicFileTest, AFileWithSeveralNamesStaysOneFile)
     EXPECT_EQ(ReadAll(other), std::string(300000, 'l') + "more\r\n");
     EXPECT_EQ(fs::hard_link_count(target), 2u);
     EXPECT_EQ(FilesInDir(), 2u);
+}
+
+// A failed write of a file with several names leaves it as it was under every name: one that
+// cannot take the new length fails before its first byte changes, and one that fails after
+// it gets its old text back. The limit on a file's size fails the writes as a full disk does.
+TEST_F(AtomicFileTest, AFailedSaveOfAFileWithSeveralNamesKeepsItsOldText)
+{
+    const auto target = (dir / "x.map").string(), other = (dir / "y.map").string();
+    const struct {
+        std::size_t oldSize, newSize;
+        rlim_t room;
+    } cases[] = {
+        {4000, 9000, 6000},  // longer: the room is not there
+        {9000, 7000, 4096},  // shorter: the write fails at byte 4096
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.oldSize) + " to " + std::to_string(c.newSize));
+        const std::string old = std::string(c.oldSize - 1, 'o') + "\n";
+        data::WriteFileAtomically(target, old);
+        fs::remove(other);
+        fs::create_hard_link(target, other);
+        std::string failure;
+        {
+            data::AtomicFileWriter w(other);
+            w.Write(std::string(c.newSize, 'n'));
+            w.Prepare();  // the new text is whole beside the file before the room runs out
+            testsupport::NoRoomForFiles noRoom(c.room);
+            try {
+                w.Commit();
+            } catch (const data::FileWriteError& e) {
+                failure = e.what();
+            }
+        }
+        EXPECT_EQ(failure, "Cannot write file " + other + ": File too large");
+        EXPECT_EQ(ReadAll(target), old);
+        EXPECT_TRUE(fs::equivalent(target, other));
+        EXPECT_EQ(FilesInDir(), 2u);
+    }
+}
+
+// The same on a small disk of its own that fills (a tmpfs in a private mount namespace, in a
+// child process): the new text of a hard-linked map fits beside it but not in its place.
+TEST_F(AtomicFileTest, AFileWithSeveralNamesKeepsItsOldTextOnAFullDisk)
+{
+    int report[2];
+    ASSERT_EQ(::pipe(report), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(report[0]);
+        const auto say = [&](const std::string& line) { (void)!::write(report[1], line.data(), line.size()); };
+        const uid_t uid = ::getuid();
+        const gid_t gid = ::getgid();
+        const auto writeFile = [](const char* path, const std::string& text) {
+            const int fd = ::open(path, O_WRONLY | O_CLOEXEC);
+            const bool done = fd >= 0 && ::write(fd, text.data(), text.size()) == ssize_t(text.size());
+            if (fd >= 0) ::close(fd);
+            return done;
+        };
+        const fs::path disk = dir / "disk";
+        fs::create_directories(disk);
+        if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0 || !writeFile("/proc/self/setgroups", "deny") ||
+            !writeFile("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") ||
+            !writeFile("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1") ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("none", disk.c_str(), "tmpfs", 0, "size=64k") != 0)
+            ::_exit(77);
+        const std::string target = (disk / "x.map").string(), other = (disk / "y.map").string();
+        const std::string old = std::string(3999, 'o') + "\n", text = std::string(5999, 'n') + "\n";
+        data::WriteFileAtomically(target, old);
+        fs::create_hard_link(target, other);
+        // Two pages left: the new text's temporary takes them.
+        const std::string filler = (disk / "filler").string();
+        const int fd = ::open(filler.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        const std::string page(4096, 'f');
+        off_t size = 0;
+        while (::write(fd, page.data(), page.size()) == ssize_t(page.size())) size += off_t(page.size());
+        if (::ftruncate(fd, size - 8192) != 0) ::_exit(1);
+        ::close(fd);
+        try {
+            data::WriteFileAtomically(other, text);
+            say("saved\n");
+        } catch (const data::FileWriteError& e) {
+            say(std::string(e.what()) + "\n");
+        }
+        say(std::string(ReadAll(target) == old ? "old" : "changed") + (fs::equivalent(target, other) ? " one" : " two") +
+            " " + std::to_string(std::distance(fs::directory_iterator(disk), fs::directory_iterator())) + "\n");
+        fs::remove(filler);
+        data::WriteFileAtomically(other, text);
+        say(std::string(ReadAll(target) == text ? "new" : "not new") + (fs::equivalent(target, other) ? " one" : " two") +
+            "\n");
+        ::_exit(0);
+    }
+    ::close(report[1]);
+    std::string said;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(report[0], buffer, sizeof buffer)) != 0;)
+        if (n > 0) said.append(buffer, std::size_t(n));
+    ::close(report[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "this machine gives no private mount namespace";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const std::string shown = "Cannot write file " + (dir / "disk" / "y.map").string() + ": No space left on device";
+    EXPECT_EQ(said, shown + "\nold one 3\nnew one\n");
 }
 
 TEST_F(AtomicFileTest, AbandonedOrFailedSaveKeepsTheOldFile)

@@ -23,7 +23,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -74,6 +76,8 @@ struct MapSearchWaits : testsupport::ProgramInterfaceClientTest {
         };
         while (!deadline.hasExpired() && running()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
+    // The folder walks begun since DuringNextWalk: each scan that read the folders.
+    int Walks() const { return during_ ? during_->Walks() : 0; }
     static std::vector<std::string> Listed(const app::TfmGetMap1& window)
     {
         std::vector<std::string> listed;
@@ -144,14 +148,15 @@ TEST_F(MapSearchWaits, TheUsersSearchesAskedWhileAClientsScanReadsRunAfterIt)
     EXPECT_FALSE(listedDuringScan);
     EXPECT_EQ(first.exit, 0) << first.err;
     EXPECT_EQ(first.out, top + "/sub/a.map\n");
-    const fs::file_time_type scanned = fs::last_write_time(indexFile);
 
-    // The Find Map list shows, and Re-index has written the folder index again.
+    // The Find Map list shows, and Re-index has read the folders again (Find Map, within the
+    // minute of the client's scan, reads none) and written the index: a second walk. It may
+    // have run before the client had its answer.
     QDeadlineTimer deadline(20000);
     const auto* window = dynamic_cast<app::TfmGetMap1*>(core::FindForm("fmGetMap1"));
     const auto done = [&] {
-        return window && window->MapList->count() == 2 && fs::exists(indexFile) &&
-               fs::last_write_time(indexFile) != scanned && !mapview::MapIndexInUse();
+        return window && window->MapList->count() == 2 && Walks() == 2 && fs::exists(indexFile) &&
+               !mapview::MapIndexInUse();
     };
     while (!done() && !deadline.hasExpired()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
@@ -188,6 +193,82 @@ TEST_F(MapSearchWaits, WhileFindMapAsksTheUserA6007IsAnsweredAndA150FailsAtOnce)
     ASSERT_EQ(dialogs.Texts().size(), 1u) << testing::PrintToString(dialogs.Texts());
     EXPECT_TRUE(dialogs.Texts()[0].starts_with("The Map File has changes which have not been Saved"));
     EXPECT_EQ(core::TheMapSession().CurrentMapFile, top + "/sub/a.map");
+}
+
+// While the box of one request waits for the user (the index of a folder of its tree cannot
+// be saved: a folder stands in the place of its file), the index is free: another client's
+// 6007 over a root already indexed is answered. The first request a client's 6007, then the
+// user's Find Map.
+TEST_F(MapSearchWaits, WhileOneRequestsBoxWaitsAnotherClientIsAnswered)
+{
+    const std::string indexed = Path("trees/indexed"), unsaved = Path("trees/unsaved");
+    TwoMapsIn(indexed);
+    TwoMapsIn(unsaved);
+    ASSERT_EQ(Ipc(BestMap(indexed)).exit, 0);
+    ASSERT_EQ(Ipc(BestMap(unsaved)).exit, 0);
+    int replaced = 0;
+    for (const fs::directory_entry& file :
+         fs::directory_iterator(core::TheProgramFiles().ProgramFolder + "/System Files")) {
+        std::ifstream in(file.path(), std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (file.path().extension() != ".ndx1" || text.find("\r\n" + unsaved + "/sub\r\n") == std::string::npos)
+            continue;
+        fs::remove(file.path());
+        fs::create_directory(file.path());
+        ++replaced;
+    }
+    ASSERT_EQ(replaced, 1);
+    gps::FixStateOf().Lat = 45.3;
+    gps::FixStateOf().Lon = -29.5;
+    const struct {
+        const char* what;
+        std::function<void()> ask;
+    } firsts[] = {
+        {"a client's 6007", [&] { EXPECT_EQ(Ipc(BestMap(unsaved)).exit, 3); }},
+        {"the user's Find Map", [] { EXPECT_TRUE(core::RunCommand("KeyFindMapAtMovingMapPosition")); }},
+    };
+    for (const auto& first : firsts) {
+        SCOPED_TRACE(first.what);
+        mapview::MarkMapIndexOutOfDate();
+        dialogs.asked.clear();
+        bool inUse = true;
+        testsupport::IpcRun other;
+        dialogs.whileShown.push_back([&] {
+            inUse = mapview::MapIndexInUse();
+            other = Ipc(BestMap(indexed));
+        });
+        first.ask();
+        EXPECT_FALSE(inUse);
+        EXPECT_EQ(other.exit, 0) << other.err;
+        EXPECT_EQ(other.out, indexed + "/sub/a.map\n");
+        ASSERT_EQ(dialogs.Texts().size(), 1u) << testing::PrintToString(dialogs.Texts());
+        EXPECT_TRUE(dialogs.Texts()[0].starts_with("The Map Search Index could not be saved\n\n")) << dialogs.Texts()[0];
+        EXPECT_TRUE(dialogs.whileShown.empty());
+    }
+}
+
+// Find Map to the North, where no map is, and during its walk Find Map at Current Position:
+// the first ends with its box and closes its window, and the second, which waited for it, is
+// served by a new window that lists its maps.
+TEST_F(MapSearchWaits, TwoFindMapsInARowAreBothServed)
+{
+    const std::string top = Path("trees/twice");
+    TwoMapsIn(top);
+    bool askedDuringWalk = false;
+    DuringNextWalk([&] { askedDuringWalk = core::RunCommand("AtCurrentPosition1Click"); });
+    ASSERT_TRUE(core::RunCommand("TotheNorth1Click"));
+    EXPECT_TRUE(askedDuringWalk);
+    EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"No map was found for the selected position"});
+    QDeadlineTimer deadline(20000);
+    const app::TfmGetMap1* window = nullptr;
+    while (!deadline.hasExpired() && !(window && window->MapList->count() == 2)) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        window = dynamic_cast<const app::TfmGetMap1*>(core::FindForm("fmGetMap1"));
+    }
+    ASSERT_NE(window, nullptr) << testing::PrintToString(dialogs.Texts());
+    EXPECT_EQ(Listed(*window), (std::vector<std::string>{"../sub/a.map", "../sub/b.map"}));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(dialogs.Texts().size(), 1u);
 }
 
 // Thousands of maps at one place: the Find Map list takes them in one insertion, not one
