@@ -268,10 +268,31 @@ bool SameLetters(std::string_view a, std::string_view b)
            std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
 }
 
+// The name with each ASCII letter in the other case.
+std::string OtherCase(std::string name)
+{
+    for (char& c : name)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+        else if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return name;
+}
+
+bool Reaches(const std::string& folder, const std::string& name)
+{
+    if (installedListing) return installedListing->Reaches(folder, name);
+    struct stat st {};
+    return ::lstat(PathInFolder(folder, name).c_str(), &st) == 0;
+}
+
 // The name of an existing entry as the folder lists it: the name itself when listed so,
 // else the listed name it is another spelling of; the name itself when neither is found.
 std::string StoredName(const std::string& folder, const std::string& name)
 {
+    // Where the name under other case reaches nothing, the folder tells case apart and lists
+    // the name as it exists: a folder of thousands of maps is not read at every search.
+    if (const std::string otherCase = OtherCase(name); otherCase == name || !Reaches(folder, otherCase)) return name;
     const OpenDir dir(::opendir(folder.c_str()));
     if (!dir) return name;
     std::string other;

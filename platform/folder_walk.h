@@ -37,6 +37,7 @@ bool ListFolder(const std::string& folder, std::vector<FolderEntry>& entries);
 // stored "maps") is one, and is known by the name its folder lists. A name the folder lists
 // as it is given stays, so that on a file system that tells case apart twins stay two; a
 // name that does not exist, and all after it, stay as given. The path is full ("/...").
+// A folder is read only where the name under other case reaches an entry too.
 std::string StoredPath(const std::string& path);
 
 // How the file system lists a folder's entries: every entry, or, for a test, as another
@@ -46,6 +47,9 @@ public:
     virtual ~FolderListing() = default;
     // Whether the listing of the open folder holds the entry of that name.
     virtual bool Lists(int folderFd, const std::string& name) = 0;
+    // Whether the name reaches an entry of the folder (on one that folds case, any spelling
+    // of a listed name does).
+    virtual bool Reaches(const std::string& folder, const std::string& name) = 0;
 };
 // nullptr: the system's listing.
 void InstallFolderListing(FolderListing* listing);

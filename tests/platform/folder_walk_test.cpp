@@ -268,4 +268,42 @@ TEST(FolderWalk, StoredPathsNameEachFolderAndFileAsItsFolderListsIt)
     fs::remove_all(base);
 }
 
+// Where case tells names apart, a name's folder is read only when the name under other case
+// is there too (a twin): a folder of thousands of maps is not read at every search.
+TEST(FolderWalk, StoredPathsReadAFolderOnlyWhereTheOtherCaseIsThere)
+{
+    const fs::path base = FreshFolder();
+    fs::create_directories(base / "maps" / "sub");
+    Touch(base / "maps" / "sub" / "a.map");
+    fs::create_directories(base / "TWIN");
+    fs::create_directories(base / "twin");
+    struct Counting final : platform::FolderListing {
+        int read = 0;  // entries looked at in listings
+        bool Lists(int, const std::string&) override
+        {
+            ++read;
+            return true;
+        }
+        bool Reaches(const std::string& folder, const std::string& name) override
+        {
+            std::error_code error;
+            return fs::exists(fs::symlink_status(fs::path(folder) / name, error));
+        }
+    } counting;
+    platform::InstallFolderListing(&counting);
+    const std::string b = base.string();
+    EXPECT_EQ(platform::StoredPath(b), b);
+    const int readForBase = counting.read;
+    for (const std::string& path : {b + "/maps/sub/a.map", b + "/maps/sub", b + "/maps/gone"}) {
+        counting.read = 0;
+        EXPECT_EQ(platform::StoredPath(path), path);
+        EXPECT_EQ(counting.read, readForBase) << path;
+    }
+    counting.read = 0;
+    EXPECT_EQ(platform::StoredPath(b + "/twin"), b + "/twin");
+    EXPECT_GT(counting.read, readForBase);
+    platform::InstallFolderListing(nullptr);
+    fs::remove_all(base);
+}
+
 }  // namespace

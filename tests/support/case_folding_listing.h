@@ -42,6 +42,14 @@ public:
         const std::string stored(target, static_cast<std::size_t>(n));
         return stored == name || !SameLetters(stored, name);
     }
+    bool Reaches(const std::string& folder, const std::string& name) override
+    {
+        std::error_code error;
+        for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+             entry.increment(error))
+            if (SameLetters(entry->path().filename().string(), name)) return true;
+        return false;
+    }
 
 private:
     static bool SameLetters(const std::string& a, const std::string& b)

@@ -60,15 +60,19 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QDir>
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QStorageInfo>
 #include <QTimer>
 #include <QRegularExpression>
 #include <QTabBar>
@@ -97,8 +101,21 @@ const char* const kOtherNames[] = {"Trovimapper", "Waypoint+", "NAME", "FULL_COD
                                    "Garmin Symbols", "Garmin Street Pilot", "Garmin III+", "Garmin 12Map",
                                    "Magellan"};
 
+// What the machine gives a window to show, which no language changes either: the mounted
+// volumes (a disk labelled "My Passport" is mounted at ".../My Passport"), the fonts, the
+// printers and the user's folders.
+std::vector<QString> MachineNames()
+{
+    std::vector<QString> names = {QDir::homePath(), QDir::tempPath(), QDir::currentPath()};
+    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes())
+        names.insert(names.end(), {volume.rootPath(), volume.name(), volume.displayName()});
+    for (const QString& family : QFontDatabase::families()) names.push_back(family);
+    for (const QString& printer : QPrinterInfo::availablePrinterNames()) names.push_back(printer);
+    return names;
+}
+
 // Texts no language changes: the names of datums, ellipsoids, grids and receiver symbols,
-// of the map and of its objects, and those above.
+// of the map and of its objects, those above, and the machine's.
 std::vector<QString> ProgramNames()
 {
     std::vector<std::string> names(std::begin(kOtherNames), std::end(kOtherNames));
@@ -119,6 +136,8 @@ std::vector<QString> ProgramNames()
     std::vector<QString> kept;
     for (const std::string& n : names)
         if (n.size() > 2) kept.push_back(platform::ToQString(n));
+    for (const QString& n : MachineNames())
+        if (n.size() > 2) kept.push_back(n);
     // The longest first, so that a name is not cut by a shorter one inside it.
     std::sort(kept.begin(), kept.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
     return kept;
