@@ -1,6 +1,7 @@
 // Fuzz target: program interface frames cut from a byte stream delivered in bursts of
 // varying size; each frame must be within bounds and re-encode to the bytes it came from, and
-// its text is the payload less the terminator a client counts.
+// its text is the payload less the terminator a client counts (and for a command, less the
+// line end that ends it).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -30,10 +31,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if (status == platform::ApiFrameReader::Status::NeedMore) break;
             if (frame.kind < 1 || frame.kind > 6 || frame.payload.size() > platform::kMaxApiPayloadBytes) std::abort();
             platform::AppendApiFrame(consumed, frame.kind, frame.code, frame.payload);
-            // A command's or clipboard's text loses the terminator a client counts, and nothing else.
-            const std::string text = platform::ApiPayloadText(frame.payload);
-            if (text + (frame.payload.ends_with('\0') ? std::string(1, '\0') : std::string()) != frame.payload)
+            // A clipboard's text loses the terminator a client counts, and nothing else; a
+            // command's also the one line end (CR LF, LF or CR) that ends it, and nothing else.
+            const std::string clipboard = platform::ApiClipboardText(frame.payload);
+            if (clipboard + (frame.payload.ends_with('\0') ? std::string(1, '\0') : std::string()) != frame.payload)
                 std::abort();
+            const std::string lineEnd = clipboard.ends_with("\r\n") ? "\r\n"
+                                        : clipboard.ends_with('\n') || clipboard.ends_with('\r')
+                                            ? clipboard.substr(clipboard.size() - 1)
+                                            : "";
+            if (platform::ApiPayloadText(frame.payload) + lineEnd != clipboard) std::abort();
         }
     }
     if (stream.compare(0, consumed.size(), consumed) != 0) std::abort();

@@ -1,6 +1,7 @@
 // Fuzz target: settings file bytes through the profile document: every section and key
 // found is read, plain decimal values are checked against strtoll, the written text must
-// read back to itself, and writes and erases must be seen by the reads after them.
+// read back to itself, and writes and erases must be seen by the reads after them (a section
+// or key holding a line break is not written).
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -126,18 +127,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     if (sections.empty()) return 0;
 
+    // A section or key holding a line break (a CR inside a line) is not written: what the
+    // text holds under it stays.
+    const auto oneLine = [](const std::string& text) { return text.find_first_of("\r\n") == std::string::npos; };
     const std::string& section = sections.front();
     const std::vector<std::string> keys = KeyNames(input, section);
     const std::string key = keys.empty() ? std::string("Fuzz Key") : keys.back();
+    const bool sectionWritten = oneLine(section), keyWritten = sectionWritten && oneLine(key);
+    const std::string had = doc.ReadString(section, key, "\x01");
+    const int number = doc.ReadInteger(section, "Fuzz Number", 0);
     doc.WriteString(section, key, "written value");
-    Check(doc.ReadString(section, key, "") == "written value");
+    const std::string read = keyWritten ? std::string("written value") : had;
+    Check(doc.ReadString(section, key, "\x01") == read);
     doc.WriteInteger(section, "Fuzz Number", -42);
-    Check(doc.ReadInteger(section, "Fuzz Number", 0) == -42);
-    Check(doc.ReadString(section, key, "") == "written value");
+    Check(doc.ReadInteger(section, "Fuzz Number", 0) == (sectionWritten ? -42 : number));
+    Check(doc.ReadString(section, key, "\x01") == read);
     doc.EraseSection(section);
     Check(!doc.SectionExists(section));
     doc.WriteString(section, "Again", "1");
-    Check(doc.ReadBool(section, "Again", false));
+    Check(doc.ReadBool(section, "Again", false) == sectionWritten);
     const std::string rewritten = doc.Text();
     Check(platform::ProfileDocument::FromText(rewritten).Text() == rewritten);
     return 0;

@@ -1,8 +1,10 @@
 // Readers that open files by name get each fuzz input through files in one scratch folder
-// per process, under the temporary folder; the replay removes it when it ends.
+// per process, under the temporary folder (or /tmp, under a long TMPDIR); the replay removes
+// it when it ends.
 #pragma once
 
 #include "platform/program_folder.h"
+#include "platform/short_temporary_folder.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -16,6 +18,12 @@
 inline const std::string& FuzzScratchFolder()
 {
     static const std::string folder = [] {
+        // Under a long TMPDIR the sockets of the targets that start the program would not fit.
+        if (platform::TemporaryFolderTooLongForSockets()) {
+            const std::string f = platform::ShortTemporaryFolder("trovim_fuzz");
+            platform::SetExecutableFolder(f);
+            return f;
+        }
         const std::filesystem::path f =
             std::filesystem::temp_directory_path() / ("trovim_fuzz_" + std::to_string(::getpid()));
         std::error_code ignored;

@@ -229,13 +229,14 @@ bool ProfileDocument::ValueExists(const std::string& section, const std::string&
 void ProfileDocument::WriteString(const std::string& section, const std::string& key, const std::string& value)
 {
     // A section, key or value is one line: written as it is, a line break would end it early
-    // and make the rest a line of its own, a key or a section that nobody wrote. Such a text
-    // (a file name or a vehicle's name, which may hold one) is not kept: the key goes, so its
-    // default is read.
+    // and make the rest a line of its own, a key or a section that nobody wrote. Such a value
+    // (a file name, which may hold one) is not kept: the key goes, so its default is read. A
+    // section or key so named (a vehicle's name) is not written, and what the file holds
+    // under that name (a hand-edited line holding a CR) stays.
     const auto broken = [](const std::string& text) { return text.find_first_of("\r\n") != std::string::npos; };
-    if (broken(section)) return;
+    if (broken(section) || broken(key)) return;
     const long s = FindSection(section);
-    if (broken(key) || broken(value)) {
+    if (broken(value)) {
         const long k = s < 0 ? -1 : FindKey(s, key);
         if (k >= 0) lines_.erase(lines_.begin() + k);
         return;

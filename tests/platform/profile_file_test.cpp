@@ -130,6 +130,11 @@ TEST_F(ProfileFileTest, AValueHoldingALineBreakAddsNoLineAndRemovesTheKey)
         file.WriteString("System", name, "1");
         EXPECT_EQ(Get(), "[System]\r\nLoad Last Map=1\r\n") << name;
     }
+    // Nor is the line of such a key that the file holds (a CR inside a hand-edited line) lost.
+    Put("[System]\r\nLoad\rLast=1\r\n");
+    file.WriteString("System", "Load\rLast", "0");
+    EXPECT_EQ(Get(), "[System]\r\nLoad\rLast=1\r\n");
+    EXPECT_EQ(file.ReadString("System", "Load\rLast", "default"), "1");
 }
 
 // Reading takes blanks off both ends and one pair of enclosing quotes, as the private-profile

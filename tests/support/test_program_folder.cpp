@@ -2,6 +2,7 @@
 #include "tests/support/test_program_folder.h"
 
 #include "platform/program_folder.h"
+#include "platform/short_temporary_folder.h"
 #ifdef TROVIM_TESTS_WITH_CORE
 #include "core/globals.h"
 #endif
@@ -14,27 +15,11 @@
 
 namespace testsupport {
 
-namespace {
-
-// A socket's path holds at most 107 bytes, and the tests make the program's sockets in
-// their temporary folders, some 60 bytes below TMPDIR at most. Under a longer TMPDIR the run
-// takes a private folder of its own in /tmp, as the X server keeps its sockets there.
-constexpr std::size_t kSocketPathRoom = 107 - 64;
-
-std::string ShortTemporaryFolder()
-{
-    std::string pattern = "/tmp/trovim-tests-XXXXXX";
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("no scratch folder for " + pattern);
-    return pattern;
-}
-
-}  // namespace
-
 TestProgramFolder::TestProgramFolder(const std::string& programPath)
 {
     namespace fs = std::filesystem;
-    if (fs::temp_directory_path().string().size() > kSocketPathRoom) {
-        ownTemporary_ = ShortTemporaryFolder();
+    if (platform::TemporaryFolderTooLongForSockets()) {
+        ownTemporary_ = platform::ShortTemporaryFolder("trovim-tests");
         setenv("TMPDIR", ownTemporary_.c_str(), 1);
     }
     const std::string name = fs::path(programPath).filename().string();

@@ -211,9 +211,16 @@ void TfmNameSearch::RefilterNames()
         model_->Reset(nullptr, {});
         return;
     }
+    // The names are in the code page: a letter it lacks is in no name, and the text holding
+    // one matches none (converted, the letter would be a "?", which matches a "?").
+    std::string typed, lacking;
+    if (!platform::Utf8ToCp1252Exact(ui->cSearchName->text().toStdString(), typed, lacking)) {
+        model_->Reset(&records_, {});
+        return;
+    }
     const mapview::Hourglass hourglass;
     SetStatus(tr("Searching"));
-    filter_.SearchText = core::UpperCaseText(core::TrimBlanks(platform::FromQString(ui->cSearchName->text())));
+    filter_.SearchText = core::UpperCaseText(core::TrimBlanks(typed));
     filter_.LeftOnly = ui->cLeft->isChecked();
     filter_.Type = ui->cTypeCode->currentIndex() > 0 ? platform::FromQString(ui->cTypeCode->currentText()) : std::string();
     filter_.OnMap = ui->cOnMap->isChecked();

@@ -178,6 +178,29 @@ TEST_F(NameSearchMapTest, FindMapsListsTheMapsHoldingThePlaceAndOpensTheChosenOn
     search->close();
 }
 
+// A letter the names' code page lacks (Turkish "İ" and "ı") is in no name: typed, it lists
+// none, not the names holding the "?" it would become.
+TEST_F(NameSearchMapTest, ALetterTheCodePageLacksMatchesNoName)
+{
+    const std::string dbf = folder + "/marks.dbf", q = "'" + dbf + "'";
+    testsupport::ToolOutput("dbfcreate " + q + " -s NAME 30 -s FULL_CODE 10 -s LATITUDE 12 -s LONGITUDE 12 && dbfadd " +
+                            q + " 'Soru? Koyu' BAY 45.3 -29.5 && dbfadd " + q + " 'Seal Bay' BAY 45.2 -29.4");
+    std::filesystem::rename(dbf, folder + "/marks.names");
+    core::WriteIniString("Name Search", "Last File", "marks.names");
+    ASSERT_TRUE(core::RunCommand("NameSearch1Click"));
+    auto* search = dynamic_cast<windows::TfmNameSearch*>(core::FindForm("fmNameSearch"));
+    ASSERT_NE(search, nullptr);
+    const struct {
+        const char* typed;  // UTF-8
+        int found;
+    } cases[] = {{"?", 1}, {"soru", 1}, {"\xC4\xB0", 0}, {"\xC4\xB1", 0}, {"Soru\xC4\xB0", 0}, {"", 2}};
+    for (const auto& c : cases) {
+        search->ui->cSearchName->setText(QString::fromUtf8(c.typed));
+        search->Timer1Timer();
+        EXPECT_EQ(search->FoundCount(), c.found) << c.typed;
+    }
+}
+
 TEST_F(NameSearchMapTest, TheSearchCircleIsPaintedAtItsRadius)
 {
     ASSERT_EQ(data::OpenMap(kDemoFolder + "/demo.map"), data::MapOpened);
