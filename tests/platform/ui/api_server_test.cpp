@@ -277,7 +277,7 @@ TEST_F(ApiServerTest, PostedMessagesAndClipboard)
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0].kind, 3u);
     EXPECT_EQ(frames[0].code, 0u);
-    EXPECT_EQ(frames[0].payload, "a\tb");
+    EXPECT_EQ(frames[0].payload, "a\tb\n");  // the clipboard keeps the line end, not the terminator
     EXPECT_EQ(posted, std::vector<int>{-2});
     EXPECT_FALSE(server->HasClient());  // only commands make a client
 }
