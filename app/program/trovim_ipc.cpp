@@ -7,7 +7,8 @@
 //   trovim-ipc --listen SECONDS  becomes the client and prints "code<TAB>text" per notification
 // The program drops one line end (CR LF, LF or CR) that ends a command's whole text, and a
 // zero byte after it, as a client counts a C string's (a line break elsewhere stays: in a
-// path it is part of the name); from a clipboard text only that zero byte.
+// path it is part of the name); a clipboard text keeps its line ends, and a posted command
+// reads each of them as a blank.
 // Options: --stdin (the command text from standard input), --socket PATH, --bytes (texts
 // pass as bytes; otherwise each text field goes in Windows-1252, a letter it lacks refused,
 // and each path field - platform/api_commands.h names them - in the form the program reads
@@ -129,19 +130,18 @@ std::vector<std::string> TabFields(const std::string& text)
 int ProgramCode(long long code) { return static_cast<int>(code & 0xFFFF); }
 
 // Text from the user to the program, each field in the form the program reads back as the
-// same letters (platform::ApiTextFromLetters). The program reads a command's text without
-// the zero and the line end that end it (platform::ApiPayloadText), a clipboard's without
-// the zero only (platform::ApiClipboardText): the fields are judged as it reads them, and
-// what ended the text goes along for it to drop, so that it reads those fields exactly.
-// False, with a message, for a field the program would read as other letters or another name.
-bool ToProgramText(const std::string& utf8, bool bytes, std::string (*programRead)(const std::string&),
-                   const std::function<bool(int field)>& isPath, std::string& out)
+// same letters (platform::ApiTextFromLetters). The program reads a command's text, and a
+// posted command the clipboard's, without the zero and the line end that end it
+// (platform::ApiPayloadText): the fields are judged as it reads them, and what ended the
+// text goes along, so that it reads those fields exactly. False, with a message, for a field
+// the program would read as other letters or another name.
+bool ToProgramText(const std::string& utf8, bool bytes, const std::function<bool(int field)>& isPath, std::string& out)
 {
     if (bytes) {
         out = utf8;
         return true;
     }
-    const std::string read = programRead(utf8);
+    const std::string read = platform::ApiPayloadText(utf8);
     const std::optional<platform::ApiFieldRefusal> refusal = platform::ApiTextFromLetters(read, isPath, out);
     out += utf8.substr(read.size());
     if (!refusal) return true;
@@ -277,12 +277,11 @@ int Run(const Options& o)
             }
         }
         const int code = ProgramCode(o.code);
-        if (!ToProgramText(joined, o.bytes, platform::ApiPayloadText,
-                           [code](int field) { return platform::IsApiPathField(code, field); }, text))
+        if (!ToProgramText(joined, o.bytes, [code](int field) { return platform::IsApiPathField(code, field); }, text))
             return kFailed;
     } else if (o.action == Options::Action::ClipSet &&
                // The clipboard's fields are not bound to one command: any may be a path.
-               !ToProgramText(o.clipText, o.bytes, platform::ApiClipboardText, [](int) { return true; }, text)) {
+               !ToProgramText(o.clipText, o.bytes, [](int) { return true; }, text)) {
         return kFailed;
     }
 

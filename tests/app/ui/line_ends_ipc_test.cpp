@@ -356,14 +356,15 @@ TEST_F(LineEndsIpc, AClipboardTextKeepsItsFinalLineEnd)
 {
     const std::string trail = "Plot Trail #\r\n1. Lat: N 45.1 Lon: W 29.9\r\n2. Lat: N 45.2 Lon: W 29.8\r\n"
                               "3. Lat: N 45.3 Lon: W 29.7\r\n";
-    for (const std::string& text : {std::string("abc\r\n\r\n"), std::string("abc\n"), std::string("abc\r"), trail}) {
-        SCOPED_TRACE(testing::PrintToString(text));
-        testsupport::IpcRun run = Ipc({"--bytes", "--clip-set", QString::fromStdString(text)});
-        ASSERT_EQ(run.exit, 0) << run.err;
-        run = Ipc({"--bytes", "--clip-get"});
-        ASSERT_EQ(run.exit, 0) << run.err;
-        EXPECT_EQ(run.out, text + "\n");  // the tool ends its output with a line
-    }
+    for (const std::string& text : {std::string("abc\r\n\r\n"), std::string("abc\n"), std::string("abc\r"), trail})
+        for (const QStringList& set : {QStringList{"--bytes", "--clip-set"}, QStringList{"--clip-set"}}) {
+            SCOPED_TRACE(testing::PrintToString(text) + " " + set.join(' ').toStdString());
+            testsupport::IpcRun run = Ipc(set + QStringList{QString::fromStdString(text)});
+            ASSERT_EQ(run.exit, 0) << run.err;
+            run = Ipc({"--bytes", "--clip-get"});
+            ASSERT_EQ(run.exit, 0) << run.err;
+            EXPECT_EQ(run.out, text + "\n");  // the tool ends its output with a line
+        }
     dialogs.messageAnswers.push_back(platform::ModalResult::Yes);  // track 1 may hold points
     ASSERT_TRUE(core::RunCommand("TrackfromGDMviaClipboard1Click"));
     ASSERT_EQ(data::TrackTable[1].PointCount, 3);
