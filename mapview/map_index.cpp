@@ -983,6 +983,15 @@ std::optional<std::vector<std::string>> ReadMapSearchIndex(const std::string& pr
     return listed;
 }
 
+// What a scan or search said, now that the index is free. A stop asked of it ended with it:
+// the requests served while the box waits must not stop.
+void SayWhenIndexFree(const std::string& said)
+{
+    if (said.empty()) return;
+    MapIndex().StopRequested = false;
+    platform::ShowMessage(said);
+}
+
 }  // namespace
 
 IndexUpdate UpdateMapSearchIndex(const std::string& programFolder, const std::string& root, bool subFolders,
@@ -990,7 +999,7 @@ IndexUpdate UpdateMapSearchIndex(const std::string& programFolder, const std::st
 {
     std::string said;
     const IndexUpdate update = ScanMapSearchIndex(programFolder, root, subFolders, request, said);
-    if (!said.empty()) platform::ShowMessage(said);
+    SayWhenIndexFree(said);
     return update;
 }
 
@@ -998,7 +1007,7 @@ std::optional<std::vector<std::string>> SearchMapIndex(const std::string& progra
 {
     std::string said;
     std::optional<std::vector<std::string>> listed = ReadMapSearchIndex(programFolder, query, said);
-    if (!said.empty()) platform::ShowMessage(said);
+    SayWhenIndexFree(said);
     return listed;
 }
 

@@ -197,8 +197,8 @@ TEST_F(MapSearchWaits, WhileFindMapAsksTheUserA6007IsAnsweredAndA150FailsAtOnce)
 
 // While the box of one request waits for the user (the index of a folder of its tree cannot
 // be saved: a folder stands in the place of its file), the index is free: another client's
-// 6007 over a root already indexed is answered. The first request a client's 6007, then the
-// user's Find Map.
+// 6007 over a root already indexed is answered, and is not stopped by a stop asked of the
+// first. The first request a client's 6007, then the user's Find Map, then one he stops.
 TEST_F(MapSearchWaits, WhileOneRequestsBoxWaitsAnotherClientIsAnswered)
 {
     const std::string indexed = Path("trees/indexed"), unsaved = Path("trees/unsaved");
@@ -226,6 +226,15 @@ TEST_F(MapSearchWaits, WhileOneRequestsBoxWaitsAnotherClientIsAnswered)
     } firsts[] = {
         {"a client's 6007", [&] { EXPECT_EQ(Ipc(BestMap(unsaved)).exit, 3); }},
         {"the user's Find Map", [] { EXPECT_TRUE(core::RunCommand("KeyFindMapAtMovingMapPosition")); }},
+        {"the user's Find Map, stopped while it read the folders",
+         [this] {
+             DuringNextWalk([] {
+                 auto* window = dynamic_cast<app::TfmGetMap1*>(core::FindForm("fmGetMap1"));
+                 ASSERT_NE(window, nullptr);
+                 window->bStop->click();
+             });
+             EXPECT_TRUE(core::RunCommand("KeyFindMapAtMovingMapPosition"));
+         }},
     };
     for (const auto& first : firsts) {
         SCOPED_TRACE(first.what);
