@@ -72,18 +72,16 @@ protected:
         std::ofstream(root / "src/dted7.asc") << AsciiGrid(121, 121, kWest + 1 - kCell / 2, kSouth - kCell / 2, false,
                                                            [](int r, int c) { return Surface(r, c + 120); });
         fs::create_directories(root / "dted/e007");
-        const std::string src = (root / "src/surface.asc").string();
+        const std::string src = testsupport::ShellWord((root / "src/surface.asc").string());
+        const auto at = [](const char* file) { return testsupport::ShellWord((root / file).string()); };
         // The same posts as a geographic USGS DEM, read as either USGS kind.
         ASSERT_TRUE(testsupport::RunSideBySide({
-            "gdal_translate -q -of EHdr -ot Int16 " + src + " " + (root / "gtopo/tile.bil").string(),
-            "gdal_translate -q -of EHdr -ot Float32 " + src + " " + (root / "globe/tile.bil").string(),
-            "gdal_translate -q -of AAIGrid " + src + " " + (root / "grid/tile.asc").string(),
-            "gdal_translate -q -of DTED -a_srs EPSG:4326 " + (root / "src/dted.asc").string() + " " +
-                (root / "dted/e006/n49.dt0").string(),
-            "gdal_translate -q -of DTED -a_srs EPSG:4326 " + (root / "src/dted7.asc").string() + " " +
-                (root / "dted/e007/n49.dt0").string(),
-            "gdal_translate -q -of USGSDEM -a_srs EPSG:4326 " + (root / "src/dted.asc").string() + " " +
-                (root / "usgs250/n49e006.dem").string(),
+            "gdal_translate -q -of EHdr -ot Int16 " + src + " " + at("gtopo/tile.bil"),
+            "gdal_translate -q -of EHdr -ot Float32 " + src + " " + at("globe/tile.bil"),
+            "gdal_translate -q -of AAIGrid " + src + " " + at("grid/tile.asc"),
+            "gdal_translate -q -of DTED -a_srs EPSG:4326 " + at("src/dted.asc") + " " + at("dted/e006/n49.dt0"),
+            "gdal_translate -q -of DTED -a_srs EPSG:4326 " + at("src/dted7.asc") + " " + at("dted/e007/n49.dt0"),
+            "gdal_translate -q -of USGSDEM -a_srs EPSG:4326 " + at("src/dted.asc") + " " + at("usgs250/n49e006.dem"),
         }));
         fs::rename(root / "gtopo/tile.bil", root / "gtopo/tile.dem");
         // A big-endian copy as Gtopo30 tiles come: the samples swapped, "BYTEORDER M".
@@ -163,7 +161,8 @@ protected:
             for (auto [lat, lon] : at) out << lon << " " << lat << "\n";
         }
         std::istringstream in(
-            testsupport::ToolOutput("gdallocationinfo -valonly -geoloc " + file + " < " + input.string()));
+            testsupport::ToolOutput("gdallocationinfo -valonly -geoloc " + testsupport::ShellWord(file) + " < " +
+                                    testsupport::ShellWord(input.string())));
         std::vector<double> values;
         for (std::string line; std::getline(in, line);) values.push_back(line.empty() ? kVoid : std::stod(line));
         answers[{file, at}] = values;
@@ -557,8 +556,8 @@ TEST_F(ElevationLookupTest, UtmGridThroughItsProjectionFileEqualsGdal)
         grid << "\n";
     }
     std::ofstream(root / "src/utm.asc") << grid.str();
-    Run("gdal_translate -q -of AAIGrid -a_srs EPSG:32632 " + (root / "src/utm.asc").string() + " " +
-        (folder / "utm.asc").string());
+    Run("gdal_translate -q -of AAIGrid -a_srs EPSG:32632 " + testsupport::ShellWord((root / "src/utm.asc").string()) +
+        " " + testsupport::ShellWord((folder / "utm.asc").string()));
     std::ofstream(folder / "default.kvproj") << "GRID 1\nZONE 32\n";
     const auto sets = Only(kGridAscii, "utm");
     // Positions inside the grid, a cell's width from its edges.
@@ -576,8 +575,9 @@ TEST_F(ElevationLookupTest, UtmGridThroughItsProjectionFileEqualsGdal)
         out.precision(12);
         for (auto [la, lo] : at) out << lo << " " << la << "\n";
     }
-    std::istringstream in(testsupport::ToolOutput("gdallocationinfo -valonly -wgs84 " + (folder / "utm.asc").string() +
-                                                  " < " + input.string()));
+    std::istringstream in(testsupport::ToolOutput("gdallocationinfo -valonly -wgs84 " +
+                                                  testsupport::ShellWord((folder / "utm.asc").string()) + " < " +
+                                                  testsupport::ShellWord(input.string())));
     int compared = 0, misses = 0;
     for (auto [la, lo] : at) {
         std::string line;

@@ -9,6 +9,7 @@
 #include "gps/serial_link.h"
 #include "tests/sim/sim_serial_port.h"
 #include "tests/support/gpsbabel.h"
+#include "tests/support/tool_output.h"
 #include "tests/support/object_store_fixture.h"
 
 #include <gtest/gtest.h>
@@ -99,7 +100,7 @@ TEST_F(WplTransferTest, UploadIsPacedAndReadBackByGpsbabel)
     if (!testsupport::GpsbabelAvailable()) GTEST_SKIP() << "gpsbabel is not installed";
     const std::string path = TempPath("sent.nmea");
     WriteFile(path, sent);
-    const auto rows = testsupport::UnicsvRows(testsupport::RunGpsbabel("-i nmea -f " + path + " -o unicsv -F -"));
+    const auto rows = testsupport::UnicsvRows(testsupport::RunGpsbabel("-i nmea -f " + testsupport::ShellWord(path) + " -o unicsv -F -"));
     ASSERT_EQ(rows.size(), 3u);
     const int lat = testsupport::UnicsvColumn(rows[0], "Latitude"),
               lon = testsupport::UnicsvColumn(rows[0], "Longitude");
@@ -129,7 +130,7 @@ TEST_F(WplTransferTest, DownloadStoresFiveGpsbabelWaypoints)
     gpx += "</gpx>";
     const std::string path = TempPath("five.gpx");
     WriteFile(path, gpx);
-    std::istringstream lines(testsupport::RunGpsbabel("-i gpx -f " + path + " -o nmea -F -"));
+    std::istringstream lines(testsupport::RunGpsbabel("-i gpx -f " + testsupport::ShellWord(path) + " -o nmea -F -"));
     for (std::string line; std::getline(lines, line);) incoming.push_back(line + "\n");
     incoming.push_back("$GPWPL,1000.000,N,01000.000,E*00\r\n");    // 4 commas: not a waypoint
     incoming.push_back("$GPWPL,,,,,NULL*00\r\n");                  // no position

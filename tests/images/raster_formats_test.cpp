@@ -25,6 +25,7 @@
 using namespace images;
 using imagestest::Colour;
 using imagestest::Shell;
+using testsupport::ShellWord;
 
 namespace {
 
@@ -97,9 +98,9 @@ protected:
         const std::string in = Good("in.ppm");
         WritePpm(in, 45, 29, false);
         goodMade = testsupport::RunSideBySide({PaletteImage(in, 50, Good("a.tif")),
-                                               "cjpeg " + in + " > " + Good("a.jpg"),
-                                               "convert " + in + " PNG24:" + Good("a.png"),
-                                               "convert " + in + " " + Good("a.gif")});
+                                               "cjpeg " + ShellWord(in) + " > " + ShellWord(Good("a.jpg")),
+                                               "convert " + ShellWord(in) + " PNG24:" + ShellWord(Good("a.png")),
+                                               "convert " + ShellWord(in) + " " + ShellWord(Good("a.gif"))});
     }
     static void TearDownTestSuite() { std::filesystem::remove_all(goodFolder); }
     static std::string Good(const std::string& name) { return (goodFolder / name).string(); }
@@ -110,9 +111,10 @@ protected:
                                     const std::string& options = "")
     {
         const std::string n = std::to_string(colours);
-        const std::string quantized = out.substr(out.find(':') + 1) + ".q" + n + ".ppm";  // past a "PNG8:"
-        return "pnmquant -quiet -floyd " + n + " " + ppm + " > " + quantized + " && convert " + quantized +
-               " +dither -colors " + n + " " + options + " " + out;
+        const std::size_t path = out.find(':') + 1;  // past a "PNG8:"
+        const std::string quantized = ShellWord(out.substr(path) + ".q" + n + ".ppm");
+        return "pnmquant -quiet -floyd " + n + " " + ShellWord(ppm) + " > " + quantized + " && convert " + quantized +
+               " +dither -colors " + n + " " + options + " " + out.substr(0, path) + ShellWord(out.substr(path));
     }
     static inline std::filesystem::path goodFolder;
     static inline bool goodMade = false;
@@ -121,7 +123,8 @@ protected:
     static bool MakeReferences(const std::vector<std::string>& files)
     {
         std::vector<std::string> commands;
-        for (const std::string& file : files) commands.push_back("convert '" + file + "' -depth 8 '" + file + ".ref.ppm'");
+        for (const std::string& file : files)
+            commands.push_back("convert " + ShellWord(file) + " -depth 8 " + ShellWord(file + ".ref.ppm"));
         return testsupport::RunSideBySide(commands);
     }
     // ImageMagick's decoding of a file, made now unless MakeReferences made it.
@@ -145,12 +148,13 @@ TEST_F(RasterFormats, TiffOneSampleImagesMatchImageMagick)
     // A 1-bit image whose 0 bits are white.
     ASSERT_TRUE(testsupport::RunSideBySide({
         PaletteImage(rgb, 200, pal8, "-compress lzw -define tiff:rows-per-strip=16") +
-            " && tiffcp -t -w 16 -l 16 " + pal8 + " " + tiled,
+            " && tiffcp -t -w 16 -l 16 " + ShellWord(pal8) + " " + ShellWord(tiled),
         PaletteImage(rgb, 16, pal4, "-depth 4"),
-        "convert " + grey + " -depth 2 " + grey2,
-        "convert " + grey + " -depth 4 " + grey4,
-        "convert " + grey + " -depth 8 -compress zip " + grey8,
-        "convert " + grey + " -threshold 50% -depth 1 " + bw + " && tiffset -s 262 0 " + bw,
+        "convert " + ShellWord(grey) + " -depth 2 " + ShellWord(grey2),
+        "convert " + ShellWord(grey) + " -depth 4 " + ShellWord(grey4),
+        "convert " + ShellWord(grey) + " -depth 8 -compress zip " + ShellWord(grey8),
+        "convert " + ShellWord(grey) + " -threshold 50% -depth 1 " + ShellWord(bw) + " && tiffset -s 262 0 " +
+            ShellWord(bw),
     }));
     ASSERT_TRUE(MakeReferences({pal8, pal4, grey2, grey4, grey8, bw, tiled}));
 
@@ -192,7 +196,7 @@ TEST_F(RasterFormats, TiffOneSampleImagesMatchImageMagick)
 TEST_F(RasterFormats, TiffStripsAreReadOncePerReducedRegion)
 {
     const std::string file = dir / "strips.tif";
-    ASSERT_TRUE(Shell("convert " + grey + " -depth 8 -define tiff:rows-per-strip=16 " + file));
+    ASSERT_TRUE(Shell("convert " + ShellWord(grey) + " -depth 8 -define tiff:rows-per-strip=16 " + ShellWord(file)));
     TiffHandle handle;
     int w = 0, h = 0;
     bool rgbImage = false;
@@ -208,7 +212,7 @@ TEST_F(RasterFormats, TiffStripsAreReadOncePerReducedRegion)
 TEST_F(RasterFormats, TiffRgbImagesAreTrueColour)
 {
     const std::string file = dir / "rgb.tif";
-    ASSERT_TRUE(Shell("convert " + rgb + " -depth 8 -compress zip " + file));
+    ASSERT_TRUE(Shell("convert " + ShellWord(rgb) + " -depth 8 -compress zip " + ShellWord(file)));
     TiffHandle handle;
     int w = 0, h = 0;
     bool rgbImage = false;
@@ -228,12 +232,13 @@ TEST_F(RasterFormats, TiffRgbImagesAreTrueColour)
 TEST_F(RasterFormats, JpegQuantisedLikeDjpeg)
 {
     const std::string colourJpeg = dir / "c.jpg", greyJpeg = dir / "g.jpg";
-    ASSERT_TRUE(Shell("cjpeg -quality 80 " + rgb + " > " + colourJpeg));
-    ASSERT_TRUE(Shell("cjpeg -grayscale " + grey + " > " + greyJpeg));
+    ASSERT_TRUE(Shell("cjpeg -quality 80 " + ShellWord(rgb) + " > " + ShellWord(colourJpeg)));
+    ASSERT_TRUE(Shell("cjpeg -grayscale " + ShellWord(grey) + " > " + ShellWord(greyJpeg)));
     for (const auto& [file, colours] : {std::pair{colourJpeg, 215}, {colourJpeg, 64}, {greyJpeg, 215}}) {
         SCOPED_TRACE(file + " " + std::to_string(colours));
         const std::string ref = file + ".ppm";
-        ASSERT_TRUE(Shell("djpeg -colors " + std::to_string(colours) + " -dct fast -dither none -pnm " + file + " > " + ref));
+        ASSERT_TRUE(Shell("djpeg -colors " + std::to_string(colours) + " -dct fast -dither none -pnm " + ShellWord(file) +
+                          " > " + ShellWord(ref)));
         const Bitmap b = JpegLoadWhole(file, 1, colours == 64);
         ExpectSameColours(b, ReadPnm(ref));
         EXPECT_EQ(b.palette[colours], ImageOverlayColours[0]);
@@ -247,7 +252,7 @@ TEST_F(RasterFormats, JpegQuantisedLikeDjpeg)
     }
     Bitmap trueColour;
     ASSERT_TRUE(JpegLoadIntoBitmap(trueColour, colourJpeg, false, true));
-    ASSERT_TRUE(Shell("djpeg -dct fast -pnm " + colourJpeg + " > " + dir / "t.ppm"));
+    ASSERT_TRUE(Shell("djpeg -dct fast -pnm " + ShellWord(colourJpeg) + " > " + ShellWord(dir / "t.ppm")));
     ExpectSameColours(trueColour, ReadPnm(dir / "t.ppm"));
     int w = 0, h = 0;
     EXPECT_TRUE(JpegGetSize(colourJpeg, w, h));
@@ -261,8 +266,8 @@ TEST_F(RasterFormats, JpegQuantisedLikeDjpeg)
 TEST_F(RasterFormats, CmykJpegIsConvertedToRgbLikeImageMagick)
 {
     const std::string cmyk = dir / "cmyk.jpg";
-    ASSERT_TRUE(Shell("convert " + rgb + " -colorspace CMYK -quality 95 " + cmyk));
-    ASSERT_TRUE(Shell("identify -format %[colorspace] " + cmyk + " | grep -q CMYK"));
+    ASSERT_TRUE(Shell("convert " + ShellWord(rgb) + " -colorspace CMYK -quality 95 " + ShellWord(cmyk)));
+    ASSERT_TRUE(Shell("identify -format %[colorspace] " + ShellWord(cmyk) + " | grep -q CMYK"));
     const Ppm reference = Reference(cmyk);
 
     Bitmap trueColour;
@@ -294,19 +299,19 @@ TEST_F(RasterFormats, PngKindsMatchImageMagick)
     } cases[] = {
         {"pal4.png", "16", 8},
         {"pal8.png", "200", 8},
-        {"grey1.png", grey + " -threshold 50% -depth 1 ", 8},
-        {"grey4.png", grey + " -depth 4 ", 8},
-        {"grey16.png", grey + " -depth 16 ", 8},
-        {"rgb.png", rgb + " -depth 8 PNG24:", 24},
-        {"rgb16.png", rgb + " -depth 16 PNG48:", 24},
-        {"interlaced.png", rgb + " -interlace PNG -depth 8 PNG24:", 24},
+        {"grey1.png", ShellWord(grey) + " -threshold 50% -depth 1 ", 8},
+        {"grey4.png", ShellWord(grey) + " -depth 4 ", 8},
+        {"grey16.png", ShellWord(grey) + " -depth 16 ", 8},
+        {"rgb.png", ShellWord(rgb) + " -depth 8 PNG24:", 24},
+        {"rgb16.png", ShellWord(rgb) + " -depth 16 PNG48:", 24},
+        {"interlaced.png", ShellWord(rgb) + " -interlace PNG -depth 8 PNG24:", 24},
     };
     std::vector<std::string> commands, files;
     for (const Case& c : cases) {
         files.push_back(dir / c.name);
         const bool palette = c.options.find(' ') == std::string::npos;
         commands.push_back(palette ? PaletteImage(rgb, std::stoi(c.options), "PNG8:" + files.back())
-                                   : "convert " + c.options + files.back());
+                                   : "convert " + c.options + ShellWord(files.back()));
     }
     ASSERT_TRUE(testsupport::RunSideBySide(commands));
     ASSERT_TRUE(MakeReferences(files));
@@ -320,7 +325,7 @@ TEST_F(RasterFormats, PngKindsMatchImageMagick)
     }
     // Alpha is composited over white: a half-transparent black pixel becomes mid grey.
     const std::string alpha = dir / "alpha.png";
-    ASSERT_TRUE(Shell("convert -size 4x2 xc:'rgba(0,0,0,0.5)' PNG32:" + alpha));
+    ASSERT_TRUE(Shell("convert -size 4x2 xc:'rgba(0,0,0,0.5)' PNG32:" + ShellWord(alpha)));
     Bitmap b;
     ASSERT_TRUE(PngLoadIntoBitmap(alpha, b));
     EXPECT_NEAR(Colour(b, 1, 1).r, 128, 1);
@@ -335,7 +340,7 @@ TEST_F(RasterFormats, PngKindsMatchImageMagick)
 TEST_F(RasterFormats, PngWrittenImagesReadBackByImageMagick)
 {
     Bitmap rgbBitmap;
-    ASSERT_TRUE(PngLoadIntoBitmap((Shell("convert " + rgb + " -depth 8 PNG24:" + dir / "a.png"), dir / "a.png"), rgbBitmap));
+    ASSERT_TRUE(PngLoadIntoBitmap((Shell("convert " + ShellWord(rgb) + " -depth 8 PNG24:" + ShellWord(dir / "a.png")), dir / "a.png"), rgbBitmap));
     ASSERT_TRUE(PngSaveBitmap(dir / "saved24.png", rgbBitmap));
     ExpectSameColours(rgbBitmap, Reference(dir / "saved24.png"));
 
@@ -576,7 +581,7 @@ TEST_F(RasterFormats, TiffUnderAnUnknownCompressionIsRefusedBeforeSizing)
         const std::string file = dir / "scheme69.tif";
         kvftest::WriteFile(file, bytes);
         int w = 0, h = 0;
-        ASSERT_TRUE(Shell("tiffinfo " + file + " | grep -q 'Image Width: 2068 Image Length: 65099'"));
+        ASSERT_TRUE(Shell("tiffinfo " + ShellWord(file) + " | grep -q 'Image Width: 2068 Image Length: 65099'"));
 
         bool rgbImage = false;
         TiffHandle handle;

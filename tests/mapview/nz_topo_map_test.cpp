@@ -111,7 +111,7 @@ struct NzTiles : ::testing::Test {
                 const std::string name = NzTileFileName(folder, series, c, r);
                 std::filesystem::create_directories(std::filesystem::path(name).parent_path());
                 ASSERT_TRUE(imagestest::Shell("convert -size 500x500 xc:'" + Hex(kTileColours[c][r]) +
-                                              "' -quality 95 " + name));
+                                              "' -quality 95 " + testsupport::ShellWord(name)));
             }
     }
     void TearDown() override

@@ -12,6 +12,13 @@ extern char** environ;
 
 namespace testsupport {
 
+std::string ShellWord(const std::string& text)
+{
+    std::string word = "'";
+    for (const char c : text) word += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return word + "'";
+}
+
 std::string ToolOutput(const std::string& command)
 {
     std::string out;

@@ -8,6 +8,9 @@
 
 namespace testsupport {
 
+// The text as one word of a shell command, between single quotes: a path under a TMPDIR that
+// holds a blank stays one argument ("PNG24:" + ShellWord(path) too).
+std::string ShellWord(const std::string& text);
 // Standard output of the command; empty when it could not run.
 std::string ToolOutput(const std::string& command);
 // Runs shell commands side by side (independent reference files made at once); true when
