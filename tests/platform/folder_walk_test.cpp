@@ -232,16 +232,23 @@ TEST(FolderWalk, RandomTreesWithRandomLinksAreWalkedOnceEach)
     }
 }
 
+// A fresh folder holding maps/sub/a.map and the twins TWIN and twin, which differ by case only.
+fs::path MapsAndTwins()
+{
+    const fs::path base = FreshFolder();
+    fs::create_directories(base / "maps" / "sub");
+    Touch(base / "maps" / "sub" / "a.map");
+    fs::create_directories(base / "TWIN");
+    fs::create_directories(base / "twin");
+    return base;
+}
+
 // On a file system that ignores case a name reached under another spelling is known by the
 // one its folder lists, down the whole path; where case tells names apart, twins stay two;
 // names that are not there stay as given. Walks list what the file system lists.
 TEST(FolderWalk, StoredPathsNameEachFolderAndFileAsItsFolderListsIt)
 {
-    const fs::path base = FreshFolder();
-    fs::create_directories(base / "maps" / "sub");
-    Touch(base / "maps" / "sub" / "a.map");
-    fs::create_directories(base / "Twin");
-    fs::create_directories(base / "twin");
+    const fs::path base = MapsAndTwins();
     const testsupport::CaseFoldingListing folding;
     testsupport::CaseFoldingListing::Spell(base, "maps", "MAPS");
     testsupport::CaseFoldingListing::Spell(base / "maps", "sub", "Sub");
@@ -254,7 +261,7 @@ TEST(FolderWalk, StoredPathsNameEachFolderAndFileAsItsFolderListsIt)
         {b + "/MAPS/Sub/A.MAP", b + "/maps/sub/a.map"},
         {b + "/maps/Sub", b + "/maps/sub"},
         {b + "/maps", b + "/maps"},
-        {b + "/Twin", b + "/Twin"},
+        {b + "/TWIN", b + "/TWIN"},
         {b + "/twin", b + "/twin"},
         {b + "/Maps/sub", b + "/Maps/sub"},          // no such spelling: no such folder
         {b + "/MAPS/gone/A.MAP", b + "/maps/gone/A.MAP"},
@@ -263,7 +270,7 @@ TEST(FolderWalk, StoredPathsNameEachFolderAndFileAsItsFolderListsIt)
     for (const auto& c : cases) EXPECT_EQ(platform::StoredPath(c.given), c.stored) << c.given;
     Seen seen;
     WalkCollecting(b, seen);
-    EXPECT_EQ(seen.folders, (std::vector<std::string>{"", "Twin/", "maps/", "maps/sub/", "twin/"}));
+    EXPECT_EQ(seen.folders, (std::vector<std::string>{"", "TWIN/", "maps/", "maps/sub/", "twin/"}));
     EXPECT_EQ(seen.files, std::vector<std::string>{b + "/maps/sub/a.map"});
     fs::remove_all(base);
 }
@@ -272,11 +279,7 @@ TEST(FolderWalk, StoredPathsNameEachFolderAndFileAsItsFolderListsIt)
 // is there too (a twin): a folder of thousands of maps is not read at every search.
 TEST(FolderWalk, StoredPathsReadAFolderOnlyWhereTheOtherCaseIsThere)
 {
-    const fs::path base = FreshFolder();
-    fs::create_directories(base / "maps" / "sub");
-    Touch(base / "maps" / "sub" / "a.map");
-    fs::create_directories(base / "TWIN");
-    fs::create_directories(base / "twin");
+    const fs::path base = MapsAndTwins();
     struct Counting final : platform::FolderListing {
         int read = 0;  // entries looked at in listings
         bool Lists(int, const std::string&) override
