@@ -7,6 +7,7 @@
 #include "platform/system_reason.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <ctime>
 #include <dirent.h>
@@ -88,19 +89,41 @@ bool ReadWhole(int fd, std::string& bytes)
 }
 
 // The bytes written over the file from its start; false, with errno, on a failed write.
-bool PutWhole(int fd, std::string_view bytes)
+// `put` counts the bytes that reached the file.
+bool PutWhole(int fd, std::string_view bytes, std::size_t& put)
 {
-    for (off_t offset = 0; !bytes.empty();) {
-        const ssize_t n = ::pwrite(fd, bytes.data(), bytes.size(), offset);
+    for (put = 0; put < bytes.size();) {
+        const ssize_t n = ::pwrite(fd, bytes.data() + put, bytes.size() - put, static_cast<off_t>(put));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             if (n == 0) errno = ENOSPC;
             return false;
         }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-        offset += n;
+        put += static_cast<std::size_t>(n);
     }
     return true;
+}
+
+// Follows the symbolic links that the path's last name is, each relative one read in its
+// own folder, so that a save writes the file they lead to and they stay links; a link that
+// leads nowhere gives the name it leads to. 0, or the error (ELOOP past the system's limit).
+int FollowLinks(std::string& path)
+{
+    constexpr int kMostLinks = 40;  // the kernel's own limit for one path
+    for (int links = 0;; ++links) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return 0;
+        if (links == kMostLinks) return ELOOP;
+        std::string to(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(path.c_str(), to.data(), to.size());
+        if (n < 0) return errno;
+        to.resize(static_cast<std::size_t>(n));
+        if (to.front() != '/') {
+            const std::string folder = FolderOf(path);
+            to = (folder == "/" ? "" : folder) + "/" + to;
+        }
+        path = std::move(to);
+    }
 }
 
 bool IsTempSuffix(std::string_view suffix)
@@ -156,8 +179,9 @@ void SyncFolderOf(const std::string& forFile)
 }
 
 AtomicFileWriter::AtomicFileWriter(std::string targetPath, Mode mode, std::string_view tempEnding)
-    : target_(std::move(targetPath)), tempEnding_(tempEnding)
+    : target_(targetPath), tempEnding_(tempEnding)
 {
+    if (const int error = FollowLinks(target_); error != 0) Fail("Cannot create file %1: %2", targetPath, error);
     // A name of our own in the same folder: rename() is atomic only within one file system.
     std::string pattern = FolderOf(target_) + "/." + FileNameOf(target_) + ".XXXXXX";
     pattern += tempEnding;
@@ -299,15 +323,30 @@ void AtomicFileWriter::WriteInPlace()
             Fail("Cannot write file %1: %2", target_, error);
         }
     }
-    const auto put = [out, this](const std::string& bytes) {
-        return PutWhole(out, bytes) && ::ftruncate(out, static_cast<off_t>(bytes.size())) == 0 &&
-               (!sync_ || ::fsync(out) == 0);
-    };
-    if (put(text)) return;
-    // An input/output error after the first byte: the old text goes back.
+    std::size_t written = 0;
+    if (PutWhole(out, text, written) && ::ftruncate(out, static_cast<off_t>(text.size())) == 0 &&
+        (!sync_ || ::fsync(out) == 0))
+        return;
+    // A failure after the first byte: the old text goes back where the new one reached (all
+    // of it once the file was cut to the new length), and the old length whatever that gives.
     const int error = errno;
-    put(old);
-    Fail("Cannot write file %1: %2", target_, error);
+    const std::string_view overwritten =
+        written == text.size() ? std::string_view(old) : std::string_view(old).substr(0, written);
+    std::size_t putBack = 0;
+    bool restored = PutWhole(out, overwritten, putBack);
+    restored = ::ftruncate(out, static_cast<off_t>(old.size())) == 0 && restored;
+    restored = restored && (!sync_ || ::fsync(out) == 0);
+    if (restored) Fail("Cannot write file %1: %2", target_, error);
+    // Neither text is whole in the file (a copy-on-write disk needs room to put the old one
+    // back too): the new one stays in the temporary file, and the message says where.
+    const std::string kept = tempPath_;
+    tempPath_.clear();
+    throw FileDamagedError(
+        core::ResourceString("Cannot write file %1: %2",
+                             {platform::PathInMessage(target_), platform::SystemReason(error)}) +
+        "\r\n" +
+        core::ResourceString("The file may be damaged. Its whole new text is in %1",
+                             {platform::PathInMessage(kept)}));
 }
 
 void AtomicFileWriter::Commit()
@@ -316,7 +355,8 @@ void AtomicFileWriter::Commit()
     Prepare();
     // A file with several names (hard links) stays one file under all of them: a rename would
     // give this name a new file and leave the other names with the old bytes. It is written
-    // in place from the prepared temporary file, which a failure leaves for Discard.
+    // in place from the prepared temporary file, which a failure leaves for Discard (or keeps,
+    // when the file is left damaged).
     struct stat st {};
     if (::lstat(target_.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink > 1) {
         WriteInPlace();

@@ -3,7 +3,10 @@
 // new one, never a mix. Every writer of the program's data files goes through it. A file
 // with several names (hard links) is the exception: it is written in place, as a rename
 // would split it into two files; a write that fails (a full disk, a quota, an input/output
-// error) leaves it as it was, but a save killed while it writes leaves a mix.
+// error) puts its old text back, but a save killed while it writes leaves a mix, and so does
+// a failure that the old text cannot be put back after (a copy-on-write disk that fills):
+// then the new text is kept whole in the temporary file, which the error names.
+// A target that is a symbolic link stays one: the file it leads to is written.
 // The temporary file is hidden, ".<name>.XXXXXX" (and its ending, if any); one left by a save that was killed is
 // removed by the next save of the same target when it commits (only when older than this
 // program's start, so that a save running in another instance keeps its file).
@@ -24,6 +27,19 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A failed in-place write whose old text could not be put back: the file may hold parts of
+// both, and the whole new text is left in the temporary file that what() names. What was
+// saved is then in no file whole, so its owner counts it unsaved again.
+class FileDamagedError : public FileWriteError {
+public:
+    using FileWriteError::FileWriteError;
+};
+
+inline bool LeftFileDamaged(const FileWriteError& error)
+{
+    return dynamic_cast<const FileDamagedError*>(&error) != nullptr;
+}
+
 class AtomicFileWriter {
 public:
     enum class Mode {
@@ -31,7 +47,9 @@ public:
         Append,   // the new file starts with the target's current bytes (target must exist)
     };
 
-    // Creates the temporary file beside the target; throws FileWriteError when it cannot.
+    // Creates the temporary file beside the target, or beside the file that a target which is
+    // a symbolic link leads to (one that leads nowhere: the name it leads to, which the save
+    // creates); throws FileWriteError when it cannot.
     // tempEnding ends the temporary file's name, for a library that insists on an extension.
     explicit AtomicFileWriter(std::string targetPath, Mode mode = Mode::Replace, std::string_view tempEnding = {});
     // Without Commit the temporary file is removed and the target stays as it was.
@@ -55,9 +73,10 @@ public:
     // Prepares, renames over the target and syncs the folder; throws FileWriteError on
     // failure (the target is untouched when the rename did not happen). A target with
     // several names (hard links) is instead written in place, so that all its names keep
-    // showing one file.
+    // showing one file; FileDamagedError when that failed and left it damaged.
     void Commit();
 
+    // The file written: the target, or where the symbolic links it names lead.
     const std::string& TargetPath() const { return target_; }
     // For a library that writes a file by its name (the shapefile table): it writes this
     // file, which Prepare still syncs and Commit renames.

@@ -124,6 +124,7 @@ bool WriteEventFile(bool noDialog, bool selectedOnly)
         }
         file.Commit();
     } catch (const FileWriteError& error) {
+        if (LeftFileDamaged(error)) data::UpdateEventFileButton(false);
         ShowFileError(error.what());
         return false;
     }

@@ -733,7 +733,12 @@ bool WriteMapFile(const std::string& path)
         throw FileWriteError(core::ResourceString("This Map has no Map File yet. Use Save Map File to save it."));
     if (core::CheckFileWritable(path)) return false;
     MapShellHooks().MarkMapIndexOutOfDate();
-    WriteFileAtomically(path, FormatMapFile());
+    try {
+        WriteFileAtomically(path, FormatMapFile());
+    } catch (const FileDamagedError&) {
+        data::UpdateMapFileButton(false);
+        throw;
+    }
     data::UpdateMapFileButton(true);
     return true;
 }

@@ -75,6 +75,7 @@ bool WritePoints(const std::string& path, int set, const std::function<bool(cons
         }
         out.Commit();
     } catch (const FileWriteError& e) {
+        if (set == 1 && LeftFileDamaged(e)) data::SetPointFileSaved(false);
         ShowFileError(e.what());
         return false;
     }

@@ -147,6 +147,7 @@ bool WriteRouteFile(bool noDialog)
         }
         file.Commit();
     } catch (const FileWriteError& error) {
+        if (LeftFileDamaged(error)) data::UpdateRouteFileButton(false);
         ShowFileError(error.what());
         return false;
     }

@@ -101,6 +101,10 @@ bool WritePointList(const std::string& path, int track, const char* header,
         }
         out.Commit();
     } catch (const FileWriteError& e) {
+        if (LeftFileDamaged(e)) {
+            if (track == 1) UpdateTrackFileButton(false);
+            else TrackTable[track].TrackSaved = false;
+        }
         ShowFileError(e.what());
         return false;
     }

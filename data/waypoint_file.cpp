@@ -298,6 +298,7 @@ bool WriteWaypointFile(bool noDialog, bool selectedOnly)
         file.Commit();
     } catch (const FileWriteError& error) {
         data::StoreStatus().SetBusyCursor(false);
+        if (LeftFileDamaged(error)) data::UpdateWaypointFileButton(false);
         ShowFileError(error.what());
         return false;
     }

@@ -1,7 +1,10 @@
 // Safe saving: the target holds the old bytes or the new ones, never a part.
 #include "data/atomic_file.h"
 
+#include "platform/cp1252.h"
+#include "platform/system_reason.h"
 #include "tests/support/no_room_for_files.h"
+#include "tests/support/no_room_to_overwrite.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +13,8 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <sched.h>
@@ -245,6 +250,98 @@ TEST_F(AtomicFileTest, AFileWithSeveralNamesKeepsItsOldTextOnAFullDisk)
     EXPECT_EQ(WEXITSTATUS(status), 0);
     const std::string shown = "Cannot write file " + (dir / "disk" / "y.map").string() + ": No space left on device";
     EXPECT_EQ(said, shown + "\nold one 3\nnew one\n");
+}
+
+// A failure that the old text cannot be put back after either (a copy-on-write disk, where
+// writing back takes room too): the file is no longer as it was, so the error says so and
+// names the temporary file, which keeps the whole new text.
+TEST_F(AtomicFileTest, AFailedSaveWhoseOldTextCannotGoBackKeepsTheNewTextAndSaysWhere)
+{
+    const auto target = (dir / "x.plt").string(), other = (dir / "y.plt").string();
+    const std::string old = std::string(8999, 'o') + "\n", text = std::string(6999, 'n') + "\n";
+    data::WriteFileAtomically(target, old);
+    fs::create_hard_link(target, other);
+    std::string failure;
+    bool damaged = false;
+    {
+        data::AtomicFileWriter w(other);
+        w.Write(text);
+        w.Prepare();
+        testsupport::NoRoomToOverwrite noRoom(4096);  // the write fails at byte 4096, and nothing fits after
+        try {
+            w.Commit();
+        } catch (const data::FileWriteError& e) {
+            failure = e.what();
+            damaged = data::LeftFileDamaged(e);
+        }
+    }
+    EXPECT_TRUE(damaged);
+    std::set<std::string> names = Names();
+    ASSERT_EQ(names.size(), 3u);
+    names.erase("x.plt");
+    names.erase("y.plt");
+    const fs::path kept = dir / *names.begin();
+    EXPECT_EQ(ReadAll(kept), text);
+    EXPECT_EQ(failure, "Cannot write file " + platform::PathInMessage(other) + ": " + platform::SystemReason(ENOSPC) +
+                           "\r\nThe file may be damaged. Its whole new text is in " +
+                           platform::PathInMessage(kept.string()));
+    // What the failed write left: its first bytes, then the old text, at the old length.
+    EXPECT_EQ(ReadAll(target), text.substr(0, 4096) + old.substr(4096));
+    EXPECT_TRUE(fs::equivalent(target, other));
+}
+
+// A save through a symbolic link writes the file it leads to, through any chain of links,
+// and the links stay; one that leads nowhere gets its file made; a loop of links is refused.
+TEST_F(AtomicFileTest, ASaveThroughASymbolicLinkWritesWhereItLeads)
+{
+    fs::create_directories(dir / "real");
+    fs::create_directories(dir / "links");
+    const fs::path real = dir / "real" / "demo.map";
+    const struct {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> links;  // name in links/, what it holds
+        bool fileThere;
+    } cases[] = {
+        {"relative", {{"l.map", "../real/demo.map"}}, true},
+        {"absolute", {{"l.map", real.string()}}, true},
+        {"chain", {{"l.map", "m.map"}, {"m.map", "../real/demo.map"}}, true},
+        {"leads nowhere", {{"l.map", "../real/demo.map"}}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir / "links");
+        fs::create_directories(dir / "links");
+        fs::remove(real);
+        if (c.fileThere) data::WriteFileAtomically(real.string(), "old\r\n");
+        for (const auto& [name, to] : c.links) fs::create_symlink(to, dir / "links" / name);
+        const std::string link = (dir / "links" / "l.map").string();
+        data::WriteFileAtomically(link, "new\r\n");
+        {
+            data::AtomicFileWriter w(link, data::AtomicFileWriter::Mode::Append);
+            w.Write("more\r\n");
+            w.Commit();
+        }
+        EXPECT_EQ(ReadAll(real), "new\r\nmore\r\n");
+        for (const auto& [name, to] : c.links) {
+            ASSERT_TRUE(fs::is_symlink(dir / "links" / name)) << name;
+            EXPECT_EQ(fs::read_symlink(dir / "links" / name), to);
+        }
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir / "real"), fs::directory_iterator()), 1);
+    }
+
+    fs::remove_all(dir / "links");
+    fs::create_directories(dir / "links");
+    fs::create_symlink("b", dir / "links" / "a");
+    fs::create_symlink("a", dir / "links" / "b");
+    const std::string loop = (dir / "links" / "a").string();
+    try {
+        data::WriteFileAtomically(loop, "x");
+        ADD_FAILURE() << "saved through a loop of links";
+    } catch (const data::FileWriteError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Cannot create file " + platform::PathInMessage(loop) + ": " + platform::SystemReason(ELOOP));
+    }
+    EXPECT_TRUE(fs::is_symlink(loop));
 }
 
 TEST_F(AtomicFileTest, AbandonedOrFailedSaveKeepsTheOldFile)
