@@ -5,9 +5,9 @@
 #include "core/string_helpers.h"
 #include "platform/cp1252.h"
 #include "platform/system_reason.h"
+#include "platform/whole_file.h"
 
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <ctime>
 #include <dirent.h>
@@ -104,28 +104,6 @@ bool PutWhole(int fd, std::string_view bytes, std::size_t& put)
     return true;
 }
 
-// Follows the symbolic links that the path's last name is, each relative one read in its
-// own folder, so that a save writes the file they lead to and they stay links; a link that
-// leads nowhere gives the name it leads to. 0, or the error (ELOOP past the system's limit).
-int FollowLinks(std::string& path)
-{
-    constexpr int kMostLinks = 40;  // the kernel's own limit for one path
-    for (int links = 0;; ++links) {
-        struct stat st {};
-        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return 0;
-        if (links == kMostLinks) return ELOOP;
-        std::string to(PATH_MAX, '\0');
-        const ssize_t n = ::readlink(path.c_str(), to.data(), to.size());
-        if (n < 0) return errno;
-        to.resize(static_cast<std::size_t>(n));
-        if (to.front() != '/') {
-            const std::string folder = FolderOf(path);
-            to = (folder == "/" ? "" : folder) + "/" + to;
-        }
-        path = std::move(to);
-    }
-}
-
 bool IsTempSuffix(std::string_view suffix)
 {
     if (suffix.size() != kTempSuffix) return false;
@@ -181,7 +159,7 @@ void SyncFolderOf(const std::string& forFile)
 AtomicFileWriter::AtomicFileWriter(std::string targetPath, Mode mode, std::string_view tempEnding)
     : target_(targetPath), tempEnding_(tempEnding)
 {
-    if (const int error = FollowLinks(target_); error != 0) Fail("Cannot create file %1: %2", targetPath, error);
+    if (const int error = platform::FollowLinks(target_); error != 0) Fail("Cannot create file %1: %2", targetPath, error);
     // A name of our own in the same folder: rename() is atomic only within one file system.
     std::string pattern = FolderOf(target_) + "/." + FileNameOf(target_) + ".XXXXXX";
     pattern += tempEnding;

@@ -295,9 +295,12 @@ std::string ProfileDocument::Text() const
     return text;
 }
 
-void ProfileDocument::Save(const std::string& path) const
+void ProfileDocument::Save(const std::string& name) const
 {
-    const ProfileWriteError failure(path);
+    const ProfileWriteError failure(name);
+    // A settings file reached through a link stays so: the file it leads to is written.
+    std::string path = name;
+    if (FollowLinks(path) != 0) throw failure;
     // What was read of a file that could not be read whole must not replace it.
     if (unreadable_) throw failure;
     struct stat st {};

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 
 namespace platform {
 
@@ -35,6 +36,25 @@ FileRead ReadFileForRewrite(const std::string& path, std::string& bytes)
     out.resize(have);
     bytes = std::move(out);
     return FileRead::Whole;
+}
+
+int FollowLinks(std::string& path)
+{
+    constexpr int kMostLinks = 40;  // the kernel's own limit for one path
+    for (int links = 0;; ++links) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return 0;
+        if (links == kMostLinks) return ELOOP;
+        std::string to(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(path.c_str(), to.data(), to.size());
+        if (n < 0) return errno;
+        to.resize(static_cast<std::size_t>(n));
+        if (to.front() != '/') {
+            const std::size_t slash = path.find_last_of('/');
+            to = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + to;
+        }
+        path = std::move(to);
+    }
 }
 
 }  // namespace platform

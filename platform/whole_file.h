@@ -16,4 +16,10 @@ enum class FileRead {
 
 FileRead ReadFileForRewrite(const std::string& path, std::string& bytes);
 
+// The file that a save under the path writes: where the symbolic links that its last name is
+// lead, each relative one read in its own folder, so that a save through a link changes the
+// file and keeps the link; a link that leads nowhere gives the name it leads to, which the
+// save creates. 0, or the error (ELOOP past the system's limit of links).
+int FollowLinks(std::string& path);
+
 }  // namespace platform

@@ -231,6 +231,25 @@ TEST_F(ProfileFileTest, AFileThatCannotBeReadIsNeverReplaced)
     EXPECT_EQ(Get(), "[S]\r\nK=v\r\n");
 }
 
+// A settings file kept elsewhere and reached through a link (relative, or a chain) stays
+// reached so: the file the link leads to takes each write, and no temporary is left.
+TEST_F(ProfileFileTest, ASettingsFileReachedThroughALinkIsWrittenWhereItLeads)
+{
+    fs::create_directories(folder + "/kept");
+    for (const bool chain : {false, true}) {
+        SCOPED_TRACE(chain);
+        fs::remove(path);
+        fs::remove(folder + "/middle.ini");
+        std::ofstream(folder + "/kept/settings.ini", std::ios::binary) << "[S]\r\nK=old\r\n";
+        if (chain) fs::create_symlink("middle.ini", path);
+        fs::create_symlink("kept/settings.ini", chain ? folder + "/middle.ini" : path);
+        ProfileFile(path).WriteString("S", "K", "new");
+        EXPECT_TRUE(fs::is_symlink(path));
+        EXPECT_EQ(Get(), "[S]\r\nK=new\r\n");
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder + "/kept"), fs::directory_iterator()), 1);
+    }
+}
+
 TEST_F(ProfileFileTest, DocumentSavesWholeAndListsSections)
 {
     ProfileDocument doc;
