@@ -194,6 +194,15 @@ std::string GeneralText(const std::string& line, int n, int digits)
     return core::TrimBlanks(core::FormatGeneral(GetCommaFloat(line, n, 0.0), digits, 0));
 }
 
+// The datum line's map datum or shift ellipsoid: blanks alone name none, as an empty field
+// does, so the default is read at once and written back (a line break in a field is written
+// as a blank).
+std::string DatumField(const std::string& line, int n)
+{
+    const std::string name = GetCommaField(line, n, "");
+    return name.empty() ? "WGS 84" : name;
+}
+
 }  // namespace
 
 void ReadCalPointLine(const std::string& line, data::CalPointTable& points, double scaleFactor)
@@ -508,11 +517,11 @@ void ReadHeaderAndCalibration(Lines& lines, const std::string& replacementImage)
     if (c2 != std::string::npos) MapFile().MapCode = core::Truncated(codeLine.substr(c2 + 1), 60);
 
     const std::string datumLine = lines.Take();
-    data::Calibration().MapDatumName = core::Truncated(GetCommaField(datumLine, 1, "WGS 84"), data::MapDatumNameLength);
+    data::Calibration().MapDatumName = core::Truncated(DatumField(datumLine, 1), data::MapDatumNameLength);
     core::TheMapSession().ShiftDatumName = core::Truncated(GetCommaField(datumLine, 2, ""), 40);
     core::TheMapSession().AutoShiftLatSeconds = GetCommaFloat(datumLine, 3, 0);
     core::TheMapSession().AutoShiftLonSeconds = GetCommaFloat(datumLine, 4, 0);
-    core::TheMapSession().ShiftEllipsoidName = core::Truncated(GetCommaField(datumLine, 5, "WGS 84"), 40);
+    core::TheMapSession().ShiftEllipsoidName = core::Truncated(DatumField(datumLine, 5), 40);
     geodesy::SetUserDatumEllipsoid(core::TheMapSession().ShiftEllipsoidName);
     core::TheMapSession().SourceDatumIndex = geodesy::FindDatumIndex(data::Calibration().MapDatumName);
     ConvertKeptObjectsToMapDatum();

@@ -8,7 +8,6 @@
 // input that runs longer than the time limit or asks for more memory than a fuzzing run
 // allows stops the replay with the target's and the input's names.
 #include "fuzz/replay_entries.h"
-#include "fuzz/scratch_file.h"
 #include "platform/hook.h"
 
 #include <algorithm>
@@ -138,8 +137,6 @@ int main(int argc, char** argv)
         entry->run(bytes.empty() ? &kNoBytes : bytes.data(), bytes.size());
     }
     ::alarm(0);
-    std::error_code ignored;
-    fs::remove_all(FuzzScratchFolder(), ignored);
     std::printf("%s: %zu inputs and the empty one replayed\n", target.c_str(), inputs.size());
     return 0;
 }

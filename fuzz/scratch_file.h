@@ -1,6 +1,6 @@
 // Readers that open files by name get each fuzz input through files in one scratch folder
-// per process, under the temporary folder (or /tmp, under a long TMPDIR); the replay removes
-// it when it ends.
+// per process, under the temporary folder (or /tmp, under a long TMPDIR), removed when the
+// process ends: a libFuzzer campaign or the replay.
 #pragma once
 
 #include "platform/program_folder.h"
@@ -17,7 +17,15 @@
 // ends, and a file named after that would be written beside the binary.
 inline const std::string& FuzzScratchFolder()
 {
-    static const std::string folder = [] {
+    // libFuzzer ends a campaign with exit(), which runs this destructor.
+    static const struct Folder {
+        std::string path;
+        ~Folder()
+        {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    } folder{[] {
         // Under a long TMPDIR the sockets of the targets that start the program would not fit.
         if (platform::TemporaryFolderTooLongForSockets()) {
             const std::string f = platform::ShortTemporaryFolder("trovim_fuzz");
@@ -30,8 +38,8 @@ inline const std::string& FuzzScratchFolder()
         std::filesystem::create_directories(f, ignored);
         platform::SetExecutableFolder(f.string());
         return f.string();
-    }();
-    return folder;
+    }()};
+    return folder.path;
 }
 
 // A folder of the caller's own inside the scratch folder, emptied and made on each call:

@@ -14,6 +14,7 @@
 // and each path field - platform/api_commands.h names them - in the form the program reads
 // back as its letters: Windows-1252, or UTF-8 for a file name with a letter that lacks; a
 // path in a reply or on the clipboard is read as the program reads one).
+// A text longer than a frame holds (platform::kMaxApiPayloadBytes) is refused before it is sent.
 // Exit status: 0 done, 2 the program is still starting (nothing ran), 3 the program took the
 // command but its work failed (it shows why), 1 no connection or an error.
 #include "platform/api_commands.h"
@@ -282,6 +283,12 @@ int Run(const Options& o)
     } else if (o.action == Options::Action::ClipSet &&
                // The clipboard's fields are not bound to one command: any may be a path.
                !ToProgramText(o.clipText, o.bytes, [](int) { return true; }, text)) {
+        return kFailed;
+    }
+    // The program closes a connection whose frame would hold more.
+    if (text.size() > platform::kMaxApiPayloadBytes) {
+        std::cerr << "trovim-ipc: the text is " << text.size() << " bytes long as sent, more than the "
+                  << platform::kMaxApiPayloadBytes << " that a frame to the program holds\n";
         return kFailed;
     }
 

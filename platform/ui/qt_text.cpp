@@ -1,6 +1,7 @@
 // Windows-1252 <-> QString through the engine's code page tables; paths through Qt's file-name codec.
 #include "platform/ui/qt_text.h"
 
+#include "platform/api_link.h"
 #include "platform/api_paths.h"
 #include "platform/cp1252.h"
 
@@ -14,14 +15,18 @@ std::string FromQString(const QString& text) { return Utf8ToCp1252(text.toStdStr
 
 namespace {
 
-// Calls take(field, last) for each TAB-separated field of text.
+// Calls take(field, last) for each TAB-separated field of a clipboard text, and gives back
+// the line end that ends the text (CR LF, LF or CR, as ApiPayloadText drops it; none where a
+// zero follows it), which the clipboard keeps: it ends the last field's line, no part of its
+// name, and a posted command reads that field without it.
 template <class Take>
-void ForEachField(const std::string& text, Take take)
+std::string ForEachField(const std::string& text, Take take)
 {
+    const std::string fields = text.ends_with('\0') ? text : ApiPayloadText(text);
     for (std::size_t start = 0;;) {
-        const std::size_t tab = text.find('\t', start);
-        take(text.substr(start, tab - start), tab == std::string::npos);
-        if (tab == std::string::npos) return;
+        const std::size_t tab = fields.find('\t', start);
+        take(fields.substr(start, tab - start), tab == std::string::npos);
+        if (tab == std::string::npos) return text.substr(fields.size());
         start = tab + 1;
     }
 }
@@ -31,7 +36,7 @@ void ForEachField(const std::string& text, Take take)
 std::string FrameTextFromQString(const QString& text)
 {
     std::string frame;
-    ForEachField(text.toStdString(), [&frame](const std::string& field, bool last) {
+    const std::string lineEnd = ForEachField(text.toStdString(), [&frame](const std::string& field, bool last) {
         // A text field's letter the code page lacks must not turn the field's other letters,
         // or another field's, into their UTF-8 bytes.
         if (std::string codePage, refused; Utf8ToCp1252Exact(field, codePage, refused))
@@ -40,18 +45,18 @@ std::string FrameTextFromQString(const QString& text)
             frame += !HoldsNul(field) && PathFromFrameText(field) == field ? field : Utf8ToCp1252(field);
         if (!last) frame += '\t';
     });
-    return frame;
+    return frame + lineEnd;
 }
 
 QString QStringFromFrameText(const std::string& text)
 {
     std::string letters;
-    ForEachField(text, [&letters](const std::string& field, bool last) {
+    const std::string lineEnd = ForEachField(text, [&letters](const std::string& field, bool last) {
         const std::string path = HoldsNul(field) ? std::string() : PathFromFrameText(field);
         letters += !HoldsNul(field) && IsUtf8(path) ? path : Cp1252ToUtf8(field);
         if (!last) letters += '\t';
     });
-    return QString::fromStdString(letters);
+    return QString::fromStdString(letters + lineEnd);
 }
 
 QString PathToQString(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }

@@ -18,6 +18,7 @@ std::string FrameTextFromQString(const QString& text);
 // Text from a client of the program interface (the clipboard it sets), field by field: the
 // letters the path rule reads in the field (PathFromFrameText), as a client sends any field
 // that may be a name; a field holding a NUL, which names nothing, as engine text.
+// Both keep the line end that ends the text, and read the last field without it.
 QString QStringFromFrameText(const std::string& text);
 // A path is the file system's bytes, not engine text: it crosses to and from Qt through
 // Qt's file-name codec, so a name with letters beyond ASCII names the same file both ways.

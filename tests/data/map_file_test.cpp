@@ -173,6 +173,42 @@ TEST(MapFile, ASymbolFileNameComesBackWholeFromItsFeatureLine)
     EXPECT_EQ(old.WaypointName, "MF1");
 }
 
+// A datum line whose map datum or shift ellipsoid is blanks alone, or a lone CR that the save
+// writes as a blank, means WGS 84 as an empty field does: saved once more, the map is the file
+// that names WGS 84 in both, and a save reads back and saves as itself.
+TEST(MapFile, ADatumFieldOfBlanksOrALineBreakIsWgs84AndItsSaveSettles)
+{
+    TempFolder images;
+    ASSERT_EQ(std::system(("pbmmake -white 40 30 | pnmtopng > '" + images.File("small.png") + "'").c_str()), 0);
+    const std::string path = Fixtures + "new_form.map", image = images.File("small.png");
+    const std::string golden = ReadFileBytes(path);
+    const std::string wgs84Line = "\r\nWGS 84,,   0.0000,   0.0000,WGS 84\r\n";
+    const std::size_t at = golden.find(wgs84Line);
+    ASSERT_NE(at, std::string::npos);
+    const auto saved = [&](const std::string& text) {
+        FreshState();
+        MapOpenRecorder window;
+        platform::ScriptedDialogs dialogs;
+        ReadMapFileText(text, path, image);
+        return FormatMapFile();
+    };
+    const std::string wgs84 = saved(golden);
+    for (const std::string datumLine : {"\r,,   0.0000,   0.0000,WGS 84", "WGS 84,,   0.0000,   0.0000,\r",
+                                        "\r,,   0.0000,   0.0000,\r", "   ,,   0.0000,   0.0000, ", ",,0,0,"}) {
+        SCOPED_TRACE(testing::PrintToString(datumLine));
+        std::string text = golden;
+        text.replace(at + 2, wgs84Line.size() - 4, datumLine);
+        const std::string first = saved(text), second = saved(first);
+        EXPECT_EQ(second, wgs84);
+        EXPECT_EQ(saved(second), second);
+        EXPECT_EQ(data::Calibration().MapDatumName, "WGS 84");
+        EXPECT_EQ(core::TheMapSession().ShiftEllipsoidName, "WGS 84");
+        if (datumLine.find('\r') == std::string::npos) {
+            EXPECT_EQ(first, wgs84);  // read as WGS 84 at once
+        }
+    }
+}
+
 TEST(MapFile, ReadOnlyFileIsWrittenOnlyWhenTheUserAgrees)
 {
     FreshState();

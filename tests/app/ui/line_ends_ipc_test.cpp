@@ -13,7 +13,9 @@
 #include "tests/support/program_interface_client.h"
 #include "tests/support/trovim_ipc_run.h"
 
+#include <QDir>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <cmath>
 #include <filesystem>
@@ -373,6 +375,39 @@ TEST_F(LineEndsIpc, AClipboardTextKeepsItsFinalLineEnd)
     // A C client's terminator alone is dropped.
     client->Send(kSetClipboard, 0, std::string("abc\r\n\0", 6));
     EXPECT_EQ(Ipc({"--bytes", "--clip-get"}).out, "abc\r\n\n");
+}
+
+// A file name on the clipboard with a line end after it, in UTF-8 as a client sends a letter
+// the code page lacks or as one sends every letter: the line end is no part of the name, so
+// the name is read as the file there, as it is without the line end, and the clipboard keeps
+// the line end. The folder's name reads alike in both forms: it does not tell them apart.
+TEST_F(LineEndsIpc, AFileNameOnTheClipboardIsReadWithoutTheLineEndThatEndsIt)
+{
+    QTemporaryDir plain{QDir::tempPath() + QStringLiteral("/trovim-line-ends-XXXXXX")};
+    ASSERT_TRUE(plain.isValid());
+    const std::string folder = plain.path().toStdString();
+    const struct {
+        std::string name, end;
+        QStringList set;
+    } cases[] = {
+        {"\u0151.wpt", "\n", {"--clip-set"}},             // ő, which the code page lacks
+        {"\u00E9.wpt", "\r\n", {"--bytes", "--clip-set"}},  // é, sent as its UTF-8 bytes
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name + " " + testing::PrintToString(c.end));
+        const std::string file = folder + "/" + c.name;
+        fs::copy_file(Path("demo/demo.wpt"), file);
+        testsupport::IpcRun run = Ipc(c.set + QStringList{QString::fromStdString(file + c.end)});
+        ASSERT_EQ(run.exit, 0) << run.err;
+        run = Ipc({"--post", "110"});
+        EXPECT_EQ(run.exit, 0) << run.err;
+        EXPECT_EQ(core::TheMapSession().WaypointFileName, file);
+        EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{});
+        run = Ipc({"--clip-get"});
+        EXPECT_EQ(run.out, file + "\n");  // the tool prints the name without its line end
+        run = Ipc({"--bytes", "--clip-get"});
+        EXPECT_TRUE(run.out.ends_with(c.end + "\n")) << testing::PrintToString(run.out);
+    }
 }
 
 }  // namespace

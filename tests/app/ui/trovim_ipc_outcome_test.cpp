@@ -500,6 +500,47 @@ TEST_F(TrovimIpcOutcome, TheZeroThatEndsAClientsTextIsNoPartOfTheName)
     EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{});
 }
 
+// A frame holds at most 64 KiB of text: trovim-ipc refuses a longer text, a clipboard's or a
+// command's, before it sends it, and says so with the limit; the program keeps what it had. The
+// limit counts the text as sent: "é" goes in one byte of the code page, not in its two of UTF-8.
+TEST_F(TrovimIpcOutcome, ATextLongerThanAFrameHoldsIsRefusedWithTheLimit)
+{
+    constexpr std::size_t kFrameHolds = 64 * 1024;
+    const auto refusal = [](std::size_t bytes) {
+        return "trovim-ipc: the text is " + std::to_string(bytes) + " bytes long as sent, more than the " +
+               std::to_string(kFrameHolds) + " that a frame to the program holds\n";
+    };
+    ASSERT_EQ(Ipc({"--clip-set", "before"}).exit, 0);
+    const std::string over(kFrameHolds + 1, 'a');
+    const struct {
+        QStringList args;
+        QByteArray input;
+    } refused[] = {
+        {{"--clip-set", QString::fromStdString(over)}, {}},
+        {{"--bytes", "--clip-set", QString::fromStdString(over)}, {}},
+        {{"6005", "2", QString::fromStdString(over.substr(2))}, {}},  // with "2" and its TAB
+        {{"--stdin", "6005"}, QByteArray::fromStdString("2\t" + over.substr(2))},
+    };
+    const std::string trackName = data::TrackTable[2].TrackName;
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.args.first().toStdString() + " " + std::to_string(c.input.size()));
+        const testsupport::IpcRun run = Ipc(c.args, c.input);
+        EXPECT_EQ(run.exit, 1);
+        EXPECT_EQ(run.err, refusal(kFrameHolds + 1));
+    }
+    EXPECT_EQ(data::TrackTable[2].TrackName, trackName);
+    EXPECT_EQ(Ipc({"--bytes", "--clip-get"}).out, "before\n");
+
+    const std::string full(kFrameHolds, 'a');
+    ASSERT_EQ(Ipc({"--clip-set", QString::fromStdString(full)}).exit, 0);
+    EXPECT_EQ(Ipc({"--bytes", "--clip-get"}).out, full + "\n");
+    std::string accents;  // more bytes than a frame holds in UTF-8, half of them in the code page
+    for (std::size_t i = 0; i <= kFrameHolds / 2; ++i) accents += "\u00E9";
+    const testsupport::IpcRun run = Ipc({"--clip-set", QString::fromStdString(accents)});
+    ASSERT_EQ(run.exit, 0) << run.err;
+    EXPECT_EQ(Ipc({"--clip-get"}).out, accents + "\n");
+}
+
 // A NUL inside a field that names a file - a path, a symbol's bitmap - refuses the whole
 // command with a message before it makes or changes anything, on either channel.
 TEST_F(TrovimIpcOutcome, ANameHoldingANulRefusesTheCommandBeforeItChangesAnything)
