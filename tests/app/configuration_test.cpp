@@ -6,6 +6,7 @@
 #include "core/receiver_tables.h"
 #include "data/map_calibration.h"
 #include "gps/garmin_symbols.h"
+#include "platform/cp1252.h"
 #include "platform/profile_file.h"
 #include "platform/scripted_dialogs.h"
 #include "tests/support/ini_keys.h"
@@ -292,7 +293,7 @@ TEST_F(ConfigurationTest, BadBoxOrReadOnlyFileWritesNothing)
     WriteFile("trovim.ini", "[System]\r\nLoad Last Map=1\r\n");
     chmod(iniPath.c_str(), 0444);
     EXPECT_FALSE(config.Save());
-    EXPECT_EQ(dialogs.Texts().back(), "Unable to write to " + iniPath);
+    EXPECT_EQ(dialogs.Texts().back(), "Unable to write to " + platform::PathInMessage(iniPath));
     EXPECT_EQ(ReadFile(iniPath), "[System]\r\nLoad Last Map=1\r\n");
 }
 

@@ -1,5 +1,6 @@
 // Safe saving: the target holds the old bytes or the new ones, never a part.
 #include "data/atomic_file.h"
+#include "platform/cp1252.h"
 
 #include "platform/cp1252.h"
 #include "platform/system_reason.h"
@@ -102,8 +103,10 @@ TEST_F(AtomicFileTest, ASaveThatCannotCreateItsFileNamesItInLetters)
             data::WriteFileAtomically(target, "x");
             ADD_FAILURE() << "saved into a missing folder";
         } catch (const data::FileWriteError& e) {
-            EXPECT_EQ(std::string(e.what()).rfind("Cannot create file " + dir.string() + "/" + c.shown + "/t.plt: ", 0),
-                      0u)
+            EXPECT_EQ(
+                std::string(e.what()).rfind(
+                    "Cannot create file " + platform::PathInMessage(dir.string()) + "/" + c.shown + "/t.plt: ", 0),
+                0u)
                 << e.what();
         }
     }
@@ -177,7 +180,7 @@ TEST_F(AtomicFileTest, AFailedSaveOfAFileWithSeveralNamesKeepsItsOldText)
                 failure = e.what();
             }
         }
-        EXPECT_EQ(failure, "Cannot write file " + other + ": File too large");
+        EXPECT_EQ(failure, "Cannot write file " + platform::PathInMessage(other) + ": File too large");
         EXPECT_EQ(ReadAll(target), old);
         EXPECT_TRUE(fs::equivalent(target, other));
         EXPECT_EQ(FilesInDir(), 2u);
@@ -248,7 +251,8 @@ TEST_F(AtomicFileTest, AFileWithSeveralNamesKeepsItsOldTextOnAFullDisk)
     ASSERT_TRUE(WIFEXITED(status));
     if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "this machine gives no private mount namespace";
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    const std::string shown = "Cannot write file " + (dir / "disk" / "y.map").string() + ": No space left on device";
+    const std::string shown =
+        "Cannot write file " + platform::PathInMessage((dir / "disk" / "y.map").string()) + ": No space left on device";
     EXPECT_EQ(said, shown + "\nold one 3\nnew one\n");
 }
 

@@ -17,6 +17,7 @@
 #include "data/object_tables.h"
 #include "geodesy/datum_conversion.h"
 #include "data/map_calibration.h"
+#include "platform/cp1252.h"
 #include "platform/scripted_dialogs.h"
 #include "images/map_image_loader.h"
 #include "tests/support/map_open_recorder.h"
@@ -162,9 +163,9 @@ TEST(MapOpening, ImageQuestionAnswers)
         const ImageSearchResult r = LocateMapImage(map, "F:\\gone\\z.png");
         EXPECT_EQ(r.path, cd.File("z.png"));
         ASSERT_EQ(dialogs.asked.size(), 1u);
-        EXPECT_EQ(dialogs.asked[0],
-                  "Cannot Find the Image File for Map  " + map + "\n\nThe Image File Recorded for this Map is  "
-                  "F:\\gone\\z.png\n\nBrowse Disk for new location of Image File");
+        EXPECT_EQ(dialogs.asked[0], "Cannot Find the Image File for Map  " + platform::PathInMessage(map) +
+                                        "\n\nThe Image File Recorded for this Map is  "
+                                        "F:\\gone\\z.png\n\nBrowse Disk for new location of Image File");
     }
     window.opticalRoots.clear();
     {  // Abort keeps the previous map.
@@ -331,7 +332,7 @@ TEST(MapOpening, MapThatCannotBeReadIsNamedWithTheReasonBeforeTheBlankMap)
         ASSERT_EQ(dialogs.asked.size(), 1u) << c.what;
         const std::string& text = dialogs.asked[0].text;
         EXPECT_NE(text.find("Error opening the map"), std::string::npos) << c.what;
-        EXPECT_NE(text.find(folder.File("m.map")), std::string::npos) << c.what;
+        EXPECT_NE(text.find(platform::PathInMessage(folder.File("m.map"))), std::string::npos) << c.what;
         EXPECT_NE(text.find(c.reason), std::string::npos) << c.what << ": " << text;
         // As the message says, whatever the read got to.
         EXPECT_TRUE(core::TheMapSession().BlankMapShown) << c.what;

@@ -12,6 +12,7 @@
 
 #include "app/program_state.h"
 #include "geodesy/datums.h"
+#include "platform/cp1252.h"
 #include "platform/scripted_dialogs.h"
 #include "tests/support/map_data_text.h"
 
@@ -144,7 +145,8 @@ TEST_F(OwnMapReaderTest, ImageFailuresAreReportedAndKeepThePreviousPicture)
     dialogs.messageAnswers = {platform::ModalResult::Retry, platform::ModalResult::Abort};
     EXPECT_FALSE(data::LoadOwnMapImage(mapFile, "/gone/away.bmp", "Regional Map", picture));
     ASSERT_EQ(dialogs.asked.size(), 3u);
-    EXPECT_EQ(dialogs.asked[0].text.rfind("Cannot Find the Image File for Map  " + mapFile, 0), 0u);
+    EXPECT_EQ(dialogs.asked[0].text.rfind("Cannot Find the Image File for Map  " + platform::PathInMessage(mapFile), 0),
+              0u);
     EXPECT_EQ(dialogs.asked[1].text, dialogs.asked[0].text);  // searched again
     EXPECT_EQ(dialogs.asked[2].text, "Loaded Map is not Valid");
 

@@ -149,9 +149,9 @@ TEST_F(PathsInFileText, MapsAndWaypointsOfTheWindowsProgramFindTheirFiles)
     const std::string prefix =
         "   1,W,  49.500000,  11.000000,  45000.0000000, 18, 1, 0,         0,     65535,,"
         " 0, 0,    0,   -777, 6, 0,17,0,      10.0,2,";
-    const std::string sound = folder.File("a\xD1\x80.wav");
+    const std::string written = platform::Utf8ToCp1252(folder.Path()) + "/";  // the folder as it writes it
     WayPoints back{};
-    ParseWaypointFields(prefix + folder.File("none\xD1\xE9.jpg") + "," + sound + ",C:\\x\xD1y.bmp",
+    ParseWaypointFields(prefix + written + "none\xD1\xE9.jpg," + written + "a\xD1\x80.wav,C:\\x\xD1y.bmp",
                         WaypointFieldDefaults{}, back);
     EXPECT_EQ(back.AttachmentFile, folder.File("none,é.jpg"));
     EXPECT_EQ(back.ProximityFile, folder.File("a,€.wav"));

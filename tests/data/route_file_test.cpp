@@ -3,6 +3,7 @@
 
 #include "core/globals.h"
 #include "data/object_tables.h"
+#include "platform/cp1252.h"
 #include "tests/support/object_store_fixture.h"
 
 #include <algorithm>
@@ -150,7 +151,7 @@ TEST_F(RouteFileTest, CancelledMissingOrUnwritableFileLeavesTheRoutesAlone)
     dialogs.AcceptFile(TempPath("taken.rte"));
     data::WriteRouteFile(false);
     EXPECT_FALSE(core::TheMapSession().RoutesSaved);
-    EXPECT_NE(dialogs.Texts().back().find(TempPath("taken.rte")), std::string::npos);
+    EXPECT_NE(dialogs.Texts().back().find(platform::PathInMessage(TempPath("taken.rte"))), std::string::npos);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
     EXPECT_EQ(core::TheMapSession().RouteFileName, "/keep/me.rte");
 }

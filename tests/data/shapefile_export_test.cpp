@@ -14,6 +14,7 @@
 #include "data/track_store.h"
 #include "data/xbase.h"
 #include "geodesy/datums.h"
+#include "platform/cp1252.h"
 #include "platform/system_reason.h"
 #include "tests/support/object_store_fixture.h"
 #include "tests/support/tool_output.h"
@@ -298,7 +299,7 @@ TEST_F(ShapefileExportTest, ARenameThatFailsLeavesASetWithoutItsShpAndNamesTheUs
     EXPECT_FALSE(data::WriteWaypointsShapefile(shp, {}));
     ASSERT_EQ(dialogs.Texts().size(), 1u);
     const std::string message = dialogs.Texts()[0];
-    EXPECT_NE(message.find(TempPath("set.shx") + ": "), std::string::npos) << message;
+    EXPECT_NE(message.find(platform::PathInMessage(TempPath("set.shx")) + ": "), std::string::npos) << message;
     EXPECT_NE(message.find(platform::SystemReason(EISDIR)), std::string::npos) << message;
     // The new table was renamed, the index was not: the main file is gone, so no reader
     // takes the two for one shapefile. No temporary file stays.

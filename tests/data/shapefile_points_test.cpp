@@ -8,6 +8,7 @@
 #include "data/point_sets.h"
 #include "data/xbase.h"
 #include "geodesy/datums.h"
+#include "platform/cp1252.h"
 #include "tests/support/lat_lon_map.h"
 #include "tests/support/object_store_fixture.h"
 #include "tests/support/tool_output.h"
@@ -118,7 +119,7 @@ TEST_F(ShapefilePointsTest, RefusedAndDamagedFiles)
     data::ShapefileImportChoice choice;
     data::ImportShapefiles({TempPath("line.shp")}, true, choice);
     ASSERT_FALSE(dialogs.asked.empty());
-    EXPECT_EQ(dialogs.asked.back().text, TempPath("line.shp") + " is Not a Point File");
+    EXPECT_EQ(dialogs.asked.back().text, platform::PathInMessage(TempPath("line.shp")) + " is Not a Point File");
     EXPECT_EQ(data::PointSetTable[1].PointCount, 0);
 
     // The second record claims more than the file holds: the first is kept, nothing after it.

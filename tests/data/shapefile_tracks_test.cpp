@@ -7,6 +7,7 @@
 #include "data/track_store.h"
 #include "data/vector_file_options.h"
 #include "geodesy/datums.h"
+#include "platform/cp1252.h"
 #include "tests/support/object_store_fixture.h"
 #include "tests/support/tool_output.h"
 
@@ -305,9 +306,9 @@ TEST_F(ShapefileTracksTest, RefusedFilesAndCancelledOptionsImportNothing)
     EXPECT_EQ(data::ImportShapeFile(points + ".shp", {1, 1, 0xFF0000}), 0);
     EXPECT_EQ(data::ImportShapeFile(TempPath("alone.shp"), {1, 1, 0xFF0000}), 0);
     EXPECT_EQ(dialogs.Texts(),
-              (std::vector<std::string>{
-                  points + ".shp is Not a PolyLine or Polygon File",
-                  "The " + TempPath("alone.shx") + " file does not exist.\n\nThe Shape file cannot be processed."}));
+              (std::vector<std::string>{platform::PathInMessage(points + ".shp") + " is Not a PolyLine or Polygon File",
+                                        "The " + platform::PathInMessage(TempPath("alone.shx")) +
+                                            " file does not exist.\n\nThe Shape file cannot be processed."}));
     EXPECT_EQ(data::TrackTable[1].PointCount, 1);
 }
 

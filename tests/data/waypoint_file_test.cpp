@@ -7,6 +7,7 @@
 #include "data/data_file_fields.h"
 #include "data/object_tables.h"
 #include "geodesy/datum_conversion.h"
+#include "platform/cp1252.h"
 #include "tests/support/lat_lon_map.h"
 #include "tests/support/object_store_fixture.h"
 
@@ -242,7 +243,7 @@ TEST_F(WaypointFileTest, CancelledOrFailedReadLeavesTheTableAlone)
     ASSERT_EQ(texts.size(), 5u);
     EXPECT_EQ(texts[0], "The Waypoints Loaded have changes which have not been Saved\r\nContinue to Load New Waypoint File");
     EXPECT_EQ(texts[1], "Load Waypoint File");
-    EXPECT_EQ(texts[3], "Cannot open file " + TempPath("missing.wpt"));
+    EXPECT_EQ(texts[3], "Cannot open file " + platform::PathInMessage(TempPath("missing.wpt")));
 }
 
 TEST_F(WaypointFileTest, FailedSaveReportsAndLeavesNothingBehind)
@@ -255,7 +256,7 @@ TEST_F(WaypointFileTest, FailedSaveReportsAndLeavesNothingBehind)
     data::WriteWaypointFile(true, false);
     EXPECT_FALSE(core::TheMapSession().WaypointsSaved);
     ASSERT_EQ(dialogs.Texts().size(), 1u);
-    EXPECT_NE(dialogs.Texts()[0].find(TempPath("taken.wpt")), std::string::npos);
+    EXPECT_NE(dialogs.Texts()[0].find(platform::PathInMessage(TempPath("taken.wpt"))), std::string::npos);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
 }
 

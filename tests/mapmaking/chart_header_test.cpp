@@ -12,6 +12,7 @@
 #include "core/globals.h"
 #include "core/string_helpers.h"
 #include "data/map_calibration.h"
+#include "platform/cp1252.h"
 #include "tests/mapmaking/reference_tools.h"
 #include "tests/support/bsb_test_writer.h"
 #include "tests/support/map_open_recorder.h"
@@ -172,7 +173,8 @@ TEST_F(ChartHeader, HeaderLogCollectsEveryChartWhenTheUserCreatedIt)
     dir.Write("kapheaders.dat", "");
     ReadKapHeader(h);
     ReadKapHeader(h);
-    const std::string block = "\r\n" + dir.File("a.kap") + "\r\n\r\nBSB/NA=A,RA=10,10\r\n    DU=254\r\n";
+    const std::string block =
+        "\r\n" + platform::PathToFileText(dir.File("a.kap")) + "\r\n\r\nBSB/NA=A,RA=10,10\r\n    DU=254\r\n";
     EXPECT_EQ(testing_support::ReadFileBytes(dir.File("kapheaders.dat")), block + block);
 }
 

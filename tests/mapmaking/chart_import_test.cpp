@@ -20,6 +20,7 @@
 #include "data/calibration_engine.h"
 #include "data/map_calibration.h"
 #include "mapmaking/import_support.h"
+#include "platform/cp1252.h"
 #include "platform/scripted_dialogs.h"
 #include "tests/support/map_open_recorder.h"
 
@@ -268,8 +269,9 @@ TEST_F(ChartImport, FolderImportCountsAndGoesOn)
     // A chart folder that is not there is named as one that could not be read.
     const FolderImportCounts none = ImportChartFolder(dir.File("charts/sub/nothing"), dir.File("maps"), 0);
     EXPECT_EQ(none.imported, 0);
-    EXPECT_EQ(dialogs.Texts().back(), "0 Charts were Imported successfully\r\n\r\nThese folders could not be read:\r\n" +
-                                          dir.File("charts/sub/nothing"));
+    EXPECT_EQ(dialogs.Texts().back(),
+              "0 Charts were Imported successfully\r\n\r\nThese folders could not be read:\r\n" +
+                  platform::PathInMessage(dir.File("charts/sub/nothing")));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "geodesy/lowrance_mercator.h"
 #include "mapmaking/feature_edit_state.h"
 #include "mapmaking/mapcreate_settings.h"
+#include "platform/cp1252.h"
 #include "platform/system_reason.h"
 #include "tests/mapmaking/mapcreate_test_files.h"
 #include "tests/support/object_store_fixture.h"
@@ -303,8 +304,9 @@ TEST_F(FeatureEditTest, AFailedRenameIsReportedAndTheFeatureStaysUnsaved)
     for (const auto& entry : fs::directory_iterator(product / "data" / "R01"))  // no temporary file stays
         EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
     ASSERT_FALSE(dialogs.Texts().empty());
-    EXPECT_EQ(dialogs.Texts().back(), "Cannot replace file " + (product / "data" / "R01" / "R01.bak").string() + ": " +
-                                          platform::SystemReason(EISDIR));
+    EXPECT_EQ(dialogs.Texts().back(), "Cannot replace file " +
+                                          platform::PathInMessage((product / "data" / "R01" / "R01.bak").string()) +
+                                          ": " + platform::SystemReason(EISDIR));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "mapmaking/image_import.h"
 #include "mapmaking/map_folder_import.h"
 #include "mapmaking/map_set_import.h"
+#include "platform/cp1252.h"
 #include "platform/scripted_dialogs.h"
 #include "tests/mapmaking/map_set_member.h"
 #include "tests/support/folder_beyond_path_limit.h"
@@ -62,8 +63,8 @@ TEST(FolderImportUnreadFolders, TheClosingMessageNamesThem)
 
         c.run(dir.File("src"), chain.Unlistable(), dir.File("maps"));
         ASSERT_FALSE(dialogs.Texts().empty());
-        EXPECT_EQ(dialogs.Texts().front(),
-                  std::string(c.count) + "\r\n\r\nThese folders could not be read:\r\n" + chain.Unlistable());
+        EXPECT_EQ(dialogs.Texts().front(), std::string(c.count) + "\r\n\r\nThese folders could not be read:\r\n" +
+                                               platform::PathInMessage(chain.Unlistable()));
     }
 }
 

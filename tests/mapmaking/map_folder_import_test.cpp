@@ -11,6 +11,7 @@
 #include "app/program_state.h"
 #include "data/atomic_file.h"
 #include "mapmaking/import_support.h"
+#include "platform/cp1252.h"
 #include "platform/scripted_dialogs.h"
 #include "tests/support/map_open_recorder.h"
 
@@ -33,11 +34,12 @@ protected:
         fs::create_directories(fs::path(dir.File(name)).parent_path());
         dir.Write(name, "image");
     }
+    // The path the map file's image line names, read as a path in a file's text.
     std::string ImageLine(const std::string& mapFile)
     {
         const std::string text = testing_support::ReadFileBytes(dir.File(mapFile));
         const std::size_t start = text.find("\r\n", text.find("\r\n") + 2) + 2;
-        return text.substr(start, text.find("\r\n", start) - start);
+        return platform::PathFromFileText(text.substr(start, text.find("\r\n", start) - start));
     }
 
     testing_support::TempFolder dir;
@@ -63,8 +65,8 @@ TEST_F(MapFolderImport, TreeCopiedWithImageLinesRepaired)
     EXPECT_EQ(ImageLine("disc/maps/copied/b/two.map"), dir.File("disc/images/deep/two.tif"));
     EXPECT_EQ(ImageLine("disc/maps/copied/b/three.map.bak"), "lost.jpg");
     EXPECT_EQ(testing_support::ReadFileBytes(dir.File("disc/maps/copied/a/one.map")),
-              "Trovimapper Map Data File Version 2.2\r\nThe Map\r\n" + dir.File("disc/maps/a/ONE.JPG") +
-                  "\r\n1 ,Map Code,\r\n");
+              "Trovimapper Map Data File Version 2.2\r\nThe Map\r\n" +
+                  platform::PathToFileText(dir.File("disc/maps/a/ONE.JPG")) + "\r\n1 ,Map Code,\r\n");
     EXPECT_FALSE(fs::exists(dir.File("disc/maps/copied/notes.txt")));
     EXPECT_FALSE(fs::exists(dir.File("disc/maps/copied/.hidden")));
     EXPECT_FALSE(fs::exists(dir.File("disc/maps/copied/copied")));

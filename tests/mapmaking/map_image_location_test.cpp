@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "platform/cp1252.h"
 #include "tests/support/map_open_recorder.h"
 
 namespace mapmaking {
@@ -76,7 +77,7 @@ TEST(MapImageLocation, AMapWhoseImageLineHoldsANulIsNamedAndTheRunGoesOn)
                                              : ChangeImageDriveInMapFiles(dir.Path(), 'G');
         EXPECT_EQ(run.changed, 2);
         ASSERT_EQ(run.failures.size(), 1u);
-        EXPECT_EQ(run.failures[0].rfind(dir.File("2.map") + ": ", 0), 0u) << run.failures[0];
+        EXPECT_EQ(run.failures[0].rfind(platform::PathInMessage(dir.File("2.map")) + ": ", 0), 0u) << run.failures[0];
         EXPECT_NE(run.failures[0].find("NUL"), std::string::npos) << run.failures[0];
         EXPECT_EQ(testing_support::ReadFileBytes(dir.File("2.map")), damaged);
     }
@@ -152,8 +153,9 @@ TEST(MapImageLocation, ReadOnlyMapsAreNamedAndLeftAsTheyWere)
     EXPECT_EQ(run.changed, 1);
     EXPECT_EQ(testing_support::ReadFileBytes(dir.File("3 open.map")), MapOnG);
     const std::string readOnly = ": This file has an attribute of Read Only and cannot be saved.";
-    EXPECT_EQ(run.failures, (std::vector<std::string>{dir.File("1 locked.map") + readOnly,
-                                                      elsewhere.File("locked elsewhere.map") + readOnly}));
+    EXPECT_EQ(run.failures,
+              (std::vector<std::string>{platform::PathInMessage(dir.File("1 locked.map")) + readOnly,
+                                        platform::PathInMessage(elsewhere.File("locked elsewhere.map")) + readOnly}));
     for (const std::string& map : {dir.File("1 locked.map"), elsewhere.File("locked elsewhere.map")}) {
         EXPECT_EQ(testing_support::ReadFileBytes(map), MapOnD) << map;
         EXPECT_EQ(std::filesystem::status(map).permissions() & perms::all,
@@ -183,10 +185,12 @@ TEST(MapImageLocation, MapsThatCannotBeReadOrWrittenAreNamedAndTheRunGoesOn)
     EXPECT_EQ(testing_support::ReadFileBytes(dir.File(longName)), MapOnD);
     EXPECT_EQ(testing_support::ReadFileBytes(elsewhere.File(longName)), MapOnD);
     ASSERT_EQ(run.failures.size(), 3u);
-    EXPECT_EQ(run.failures[0], "Cannot read file " + dir.File("2 unreadable.map") + ": Input/output error");
+    EXPECT_EQ(run.failures[0],
+              "Cannot read file " + platform::PathInMessage(dir.File("2 unreadable.map")) + ": Input/output error");
     // In the order of the names: "5 linked.map", then the long one.
-    EXPECT_NE(run.failures[1].find(elsewhere.File(longName)), std::string::npos) << run.failures[1];
-    EXPECT_NE(run.failures[2].find(dir.File(longName)), std::string::npos) << run.failures[2];
+    EXPECT_NE(run.failures[1].find(platform::PathInMessage(elsewhere.File(longName))), std::string::npos)
+        << run.failures[1];
+    EXPECT_NE(run.failures[2].find(platform::PathInMessage(dir.File(longName))), std::string::npos) << run.failures[2];
     EXPECT_NE(run.failures[2].find("File name too long"), std::string::npos) << run.failures[2];
     EXPECT_EQ(ChangedCountText(run),
               "3 Map files have been changed\r\n\r\n" + run.failures[0] + "\r\n" + run.failures[1] + "\r\n" +
@@ -196,7 +200,8 @@ TEST(MapImageLocation, MapsThatCannotBeReadOrWrittenAreNamedAndTheRunGoesOn)
     const MapFilesChanged missing = ChangeImageDriveInMapFiles(dir.File("none"), 'G');
     EXPECT_EQ(missing.changed, 0);
     EXPECT_EQ(missing.failures,
-              std::vector<std::string>{"Cannot open folder " + dir.File("none") + ": No such file or directory"});
+              std::vector<std::string>{"Cannot open folder " + platform::PathInMessage(dir.File("none")) +
+                                       ": No such file or directory"});
 }
 
 }  // namespace

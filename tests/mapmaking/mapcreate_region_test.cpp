@@ -2,6 +2,7 @@
 // built by a test-only writer from the layout.
 #include "mapmaking/mapcreate_region.h"
 
+#include "platform/cp1252.h"
 #include "tests/mapmaking/mapcreate_test_files.h"
 
 #include <gtest/gtest.h>
@@ -131,7 +132,8 @@ TEST_F(RegionFileTest, AFailedFileStepLeavesTheDataFileAndNoTemporaryFile)
     const RewriteOutcome outcome = RewriteRegionCell(file, kHeader, 3, 3, 1, 1, Bytes{1, 2});
     EXPECT_EQ(outcome.step, RewriteStep::WriteBackup);
     EXPECT_EQ(outcome.file, (folder / "R01.bak").string());
-    EXPECT_NE(outcome.message.find((folder / "R01.bak").string() + ": "), std::string::npos) << outcome.message;
+    EXPECT_NE(outcome.message.find(platform::PathInMessage((folder / "R01.bak").string()) + ": "), std::string::npos)
+        << outcome.message;
     EXPECT_EQ(ReadBytes(file), original);
     fs::remove_all(folder / "R01.bak");
     for (const auto& entry : fs::directory_iterator(folder)) EXPECT_EQ(entry.path(), fs::path(file));

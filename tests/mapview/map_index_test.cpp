@@ -512,9 +512,9 @@ TEST_F(MapIndexTest, AFolderIndexThatCannotBeReadIsNotReplaced)
     Update();
     clock.ticks += 120000;
     Update();
-    EXPECT_EQ(dialogs.Texts(),
-              std::vector<std::string>{"The Map Search Index could not be saved\n\nCannot open file " + root.string() +
-                                       "/h\xF4me \xF8/System Files/MapFolderIndex.fdx1"});
+    EXPECT_EQ(dialogs.Texts(), std::vector<std::string>{"The Map Search Index could not be saved\n\nCannot open file " +
+                                                        platform::PathInMessage(root.string()) +
+                                                        "/h\xF4me \xF8/System Files/MapFolderIndex.fdx1"});
     EXPECT_TRUE(fs::is_symlink(index));
     EXPECT_EQ(std::distance(fs::directory_iterator(program + "/System Files"), fs::directory_iterator()), 1);
 }

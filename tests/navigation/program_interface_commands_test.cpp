@@ -20,7 +20,9 @@
 #include "navigation/moving_map_seams.h"
 #include "navigation/placed_symbols.h"
 #include "navigation/vehicle_tracking.h"
+#include "platform/api_paths.h"
 #include "platform/com_ports.h"
+#include "platform/cp1252.h"
 #include "tests/support/gps_pty.h"
 #include "tests/support/lat_lon_map.h"
 #include "tests/support/nmea_host_stub.h"
@@ -283,8 +285,8 @@ TEST_F(ProgramInterfaceCommandsTest, EveryCopyDataCodeAnswersAsItsTableSays)
             }
         }
     }
-    EXPECT_EQ(ReplyOf(50), folder.string());
-    EXPECT_EQ(ReplyOf(6008), core::TheProgramFiles().MapFilePath);
+    EXPECT_EQ(ReplyOf(50), platform::PathToFrameText(folder.string()));
+    EXPECT_EQ(ReplyOf(6008), platform::PathToFrameText(core::TheProgramFiles().MapFilePath));
 
     // The cases above are every code of the command table, and no other but the unknown one.
     std::set<int> tried;
@@ -622,7 +624,8 @@ TEST_F(ProgramInterfaceCommandsTest, UnwritableMapSaveIsShownNotThrown)
     EXPECT_NO_THROW(navigation::RunApiPostedMessage(102));
     EXPECT_NO_THROW(Run(102, unwritable));
     ASSERT_EQ(dialogs.asked.size(), 2u);
-    for (const auto& asked : dialogs.asked) EXPECT_NE(asked.text.find(unwritable), std::string::npos) << asked.text;
+    for (const auto& asked : dialogs.asked)
+        EXPECT_NE(asked.text.find(platform::PathInMessage(unwritable)), std::string::npos) << asked.text;
     EXPECT_FALSE(std::filesystem::exists(unwritable));
 }
 

@@ -51,6 +51,9 @@ protected:
 
 TEST_F(ApiPaths, TheDiskSettlesWhichNameTheBytesMean)
 {
+    // The cases send a name's bytes after the folder's UTF-8; only a folder named in ASCII
+    // leaves the name alone to settle how the text reads.
+    if (!testsupport::IsAscii(root)) GTEST_SKIP() << "the cases need a temporary folder named in ASCII, not " << root;
     const std::string josCp = "JOS\xC9\x92S.plt";  // JOSÉ’S.plt in the code page
     struct Case {
         const char* what;
@@ -108,7 +111,7 @@ TEST_F(ApiPaths, EveryNameReadsBackFromTheFormsItIsSentIn)
         for (const std::string& name : names) {
             const std::string path = folder + "/" + name + ".plt";
             SCOPED_TRACE(path);
-            const bool tied = folder.ends_with("plain") && HasLetterBeyondCodePage(name);
+            const bool tied = testsupport::IsAscii(folder) && HasLetterBeyondCodePage(name);
             EXPECT_EQ(platform::PathFromFrameText(ClientForm(path)),
                       tied ? platform::Cp1252ToUtf8(ClientForm(path)) : path);
             EXPECT_EQ(platform::PathFromFrameText(platform::PathToFrameText(path)) == path, !tied);

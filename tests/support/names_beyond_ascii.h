@@ -5,6 +5,7 @@
 // pieces with a fixed seed, so that a failure comes back on the next run.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <random>
 #include <string>
@@ -32,6 +33,13 @@ inline std::vector<std::string> NamesBeyondAscii(std::size_t drawn = 60)
         names.push_back(name);
     }
     return names;
+}
+
+// True for ASCII only: a folder of such a name reads alike as UTF-8 and as the code page, so
+// only the name after it tells the readings of a path apart.
+inline bool IsAscii(const std::string& text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 // Names on the disk that are no UTF-8 (an 8-bit name from another system): written into a

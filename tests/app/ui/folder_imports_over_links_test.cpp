@@ -7,6 +7,7 @@
 #include "mapmaking/ui/image_import_window.h"
 #include "mapmaking/ui/map_folder_import_window.h"
 #include "mapmaking/ui/map_set_import_window.h"
+#include "platform/cp1252.h"
 #include "tests/support/looping_folder_tree.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/shown_path.h"
@@ -126,12 +127,12 @@ TEST_F(FolderImportsOverLinks, EachImportTakesEveryFileOnceAndNamesTheLinksItPas
     }
 }
 
-// The map folder import points each copy at the image beside the map as the walk reached it
-// (in a folder of plain ASCII, whose path the image line holds as it is).
+// The map folder import points each copy at the image beside the map as the walk reached it,
+// the path in the image line as a map file's text holds it.
 TEST_F(FolderImportsOverLinks, TheMapFolderImportPointsEachCopyAtTheImageBesideItsMap)
 {
-    const QTemporaryDir plain;
-    const fs::path base = plain.path().toStdString();
+    const QTemporaryDir folder;
+    const fs::path base = folder.path().toStdString();
     const testsupport::LoopingFolderTree tree = testsupport::MakeLoopingFolderTree(base, ".map", MapFile);
     OnNext<mapmaking::TfmImportKivMaps>([&](mapmaking::TfmImportKivMaps& window) {
         window.SrcMapPath->SetText(tree.root.string());
@@ -144,7 +145,7 @@ TEST_F(FolderImportsOverLinks, TheMapFolderImportPointsEachCopyAtTheImageBesideI
         std::ifstream copy(base / "maps" / map.lexically_relative(tree.root), std::ios::binary);
         std::string line;
         for (int n = 0; n < 3; ++n) std::getline(copy, line);
-        EXPECT_EQ(line, fs::path(map).replace_extension(".jpg").string() + "\r");
+        EXPECT_EQ(line, platform::PathToFileText(fs::path(map).replace_extension(".jpg").string()) + "\r");
     }
 }
 

@@ -16,6 +16,7 @@
 #include "gps/serial_link.h"
 #include "platform/clock.h"
 #include "platform/com_ports.h"
+#include "platform/cp1252.h"
 #include "platform/scripted_dialogs.h"
 #include "tests/sim/garmin_pty_server.h"
 #include "tests/support/event_waits.h"
@@ -179,10 +180,14 @@ TEST_F(GarminMenuTest, ATextFileThatCannotBeReadIsReportedNotLoaded)
         const char* loaded;
     };
     const Case cases[] = {
-        {"ImportWaypointTextfile1Click", missing, "Cannot open file " + missing, "Waypoints Loaded"},
-        {"ImportWaypointTextfile1Click", unreadable, "Cannot read file " + unreadable, "Waypoints Loaded"},
-        {"LoadTrackTextFile1Click", missing, "Cannot open file " + missing, "Track Points Loaded"},
-        {"LoadTrackTextFile1Click", unreadable, "Cannot read file " + unreadable, "Track Points Loaded"},
+        {"ImportWaypointTextfile1Click", missing, "Cannot open file " + platform::PathInMessage(missing),
+         "Waypoints Loaded"},
+        {"ImportWaypointTextfile1Click", unreadable, "Cannot read file " + platform::PathInMessage(unreadable),
+         "Waypoints Loaded"},
+        {"LoadTrackTextFile1Click", missing, "Cannot open file " + platform::PathInMessage(missing),
+         "Track Points Loaded"},
+        {"LoadTrackTextFile1Click", unreadable, "Cannot read file " + platform::PathInMessage(unreadable),
+         "Track Points Loaded"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.command) + " " + c.path);

@@ -7,6 +7,7 @@
 #include "data/map_opening.h"
 #include "geodesy/datums.h"
 #include "data/map_calibration.h"
+#include "platform/cp1252.h"
 #include "platform/program_folder.h"
 #include "tests/support/settings_fixture.h"
 
@@ -77,7 +78,7 @@ TEST_F(InfoViewsTest, InformationOnTheDemoMap)
     ASSERT_EQ(data::OpenMap(demo), 0);
     const std::vector<ReportRow> rows = InformationRows();
     EXPECT_EQ(Detail(rows, "Map Name"), "Demo Island");
-    EXPECT_EQ(Detail(rows, "Map File Name"), demo);
+    EXPECT_EQ(Detail(rows, "Map File Name"), platform::PathInMessage(demo));
     EXPECT_EQ(Detail(rows, "Map Projection"), "Latitude/Longitude");
     EXPECT_EQ(Detail(rows, "Map Datum"), "WGS 84");
     EXPECT_EQ(Detail(rows, "Map Mag Variation"), "Calculated by Software");

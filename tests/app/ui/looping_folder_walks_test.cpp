@@ -8,6 +8,7 @@
 #include "elevation/dem_files.h"
 #include "mapview/map_index.h"
 #include "mapview/ui/map_pane.h"
+#include "platform/api_paths.h"
 #include "platform/folder_walk.h"
 #include "platform/profile_file.h"
 #include "tests/support/gtopo30_tile.h"
@@ -64,7 +65,7 @@ struct LoopingMapFolder : testsupport::ProgramInterfaceClientTest {
 // The maps are equally detailed: the first the index holds is the best, once each.
 TEST_F(LoopingMapFolder, TheBestMapIsFoundAndEachMapIndexedOnce)
 {
-    EXPECT_EQ(BestMap(), std::vector<std::string>{tree.root.string() + "/root.map"});
+    EXPECT_EQ(BestMap(), std::vector<std::string>{platform::PathToFrameText(tree.root.string() + "/root.map")});
     std::ifstream index(mapview::MapFolderIndexFile(core::TheProgramFiles().ProgramFolder), std::ios::binary);
     std::vector<std::string> folders;
     for (std::string line; std::getline(index, line);) folders.push_back(line.substr(0, line.find(',')));
@@ -135,7 +136,7 @@ TEST_F(LoopingMapFolder, AWalkStoppedWhileTheFoldersAreReadIsSaidAndNotAnswered)
     EXPECT_FALSE(fs::exists(mapview::MapFolderIndexFile(core::TheProgramFiles().ProgramFolder)));
 
     // Asked again, the search is done.
-    EXPECT_EQ(BestMap(), std::vector<std::string>{tree.root.string() + "/root.map"});
+    EXPECT_EQ(BestMap(), std::vector<std::string>{platform::PathToFrameText(tree.root.string() + "/root.map")});
 }
 
 // A start with elevation data in use and their read-out shown, the Gtopo30 folder the

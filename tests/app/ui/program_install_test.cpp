@@ -85,10 +85,11 @@ TEST(ProgramInstall, InstalledProgramOpensItsDemoMapOnAFirstStart)
 
     // The map of the session is the user's copy of the installed demo map.
     ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
-    const QString text = QString::fromLatin1(settings.readAll());
+    const QByteArray text = settings.readAll();
     const qsizetype at = text.indexOf("Last Map File=");
     ASSERT_GE(at, 0) << text.toStdString();
-    const QString lastMap = text.mid(at + 14, text.indexOf('\r', at) - at - 14);
+    // The value is the path's bytes, the file system's name.
+    const QString lastMap = QFile::decodeName(text.mid(at + 14, text.indexOf('\r', at) - at - 14));
     EXPECT_TRUE(lastMap.startsWith(outside.filePath("data"))) << lastMap.toStdString();
     EXPECT_TRUE(lastMap.endsWith("/demo/demo.map")) << lastMap.toStdString();
     EXPECT_TRUE(QFile::exists(lastMap));

@@ -35,6 +35,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using testsupport::IsAscii;
 using testsupport::ShownInMessage;
 
 
@@ -83,11 +84,6 @@ int UsedWaypoints()
     int n = 0;
     for (int i = 1; i <= data::WaypointSlots; ++i) n += data::IsUsedSlot(data::WaypointTable[std::size_t(i)]);
     return n;
-}
-
-bool IsAscii(const std::string& text)
-{
-    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 // The names of a folder's files: a command that took another name than the one sent leaves
@@ -302,9 +298,9 @@ TEST_F(ProgramInterfaceFileNames, EveryNameSentNamesTheFileTheCommandsUse)
     }
 }
 
-// trovim-ipc in its default mode, in a folder of ASCII: code-page names whose bytes parse as
-// UTF-8 name the files given, a new name the program would read as another is refused with
-// nothing written, and the program folder comes back - reply and clipboard - in its letters.
+// trovim-ipc in its default mode: code-page names whose bytes parse as UTF-8 name the files
+// given, the program folder comes back - reply and clipboard - in its letters, and in a folder
+// of ASCII a new name the program would read as another is refused with nothing written.
 TEST_F(ProgramInterfaceFileNames, TrovimIpcNamesTheFilesItIsGiven)
 {
     QTemporaryDir plain{QDir::tempPath() + QStringLiteral("/trovim-ipc-plain-XXXXXX")};
@@ -334,10 +330,6 @@ TEST_F(ProgramInterfaceFileNames, TrovimIpcNamesTheFilesItIsGiven)
                                          "JOSÉ’S.plt", "JOSÉ’S copy.plt", "Fluß–out.plt", "Zone Ö–1.map"};
     EXPECT_EQ(FilesIn(folder), files);
 
-    run = ipc({"121", "2", in("маршрут.plt")});
-    EXPECT_EQ(run.exit, 1);
-    EXPECT_NE(run.err.find("not in the Windows-1252 code page"), std::string::npos) << run.err;
-    EXPECT_EQ(FilesIn(folder), files);
     // Where the folder's name tells the readings apart, the same name is written.
     fs::create_directories(Path("маршруты"));
     EXPECT_EQ(ipc({"121", "2", QString::fromStdString(Path("маршруты/маршрут.plt"))}).out, "0\n");
@@ -348,6 +340,14 @@ TEST_F(ProgramInterfaceFileNames, TrovimIpcNamesTheFilesItIsGiven)
     EXPECT_EQ(ipc({"--post", "50"}).exit, 0);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8(programFolder.c_str()));
     EXPECT_EQ(ipc({"--clip-get"}).out, programFolder + "\n");
+
+    // Only a folder whose name reads alike in UTF-8 and in the code page leaves the name alone
+    // to tell the readings apart; any other tells them apart itself, and the name is written.
+    if (!IsAscii(folder)) GTEST_SKIP() << "the refusal needs a temporary folder named in ASCII, not " << folder;
+    run = ipc({"121", "2", in("маршрут.plt")});
+    EXPECT_EQ(run.exit, 1);
+    EXPECT_NE(run.err.find("not in the Windows-1252 code page"), std::string::npos) << run.err;
+    EXPECT_EQ(FilesIn(folder), files);
 }
 
 // A track file that cannot be read is a failing command: its message names the file in

@@ -32,7 +32,8 @@ using IniSections = std::map<std::string, std::map<std::string, std::string>>;  
 
 std::string Lower(QString text) { return text.toLower().toStdString(); }
 
-// A plain reader of the INI layout, kept apart from the program's own profile class.
+// A plain reader of the INI layout, kept apart from the program's own profile class. The
+// values are the file's bytes: a path there is the file system's name.
 IniSections ReadIni(const QString& path)
 {
     IniSections sections;
@@ -40,11 +41,12 @@ IniSections ReadIni(const QString& path)
     if (!file.open(QIODevice::ReadOnly)) return sections;
     std::string section;
     for (const QByteArray& raw : file.readAll().split('\n')) {
-        const QString line = QString::fromLatin1(raw).trimmed();
+        const QByteArray line = raw.trimmed();
         if (line.startsWith('[') && line.endsWith(']'))
-            sections[section = Lower(line.mid(1, line.size() - 2).trimmed())];
+            sections[section = Lower(QString::fromLatin1(line.mid(1, line.size() - 2).trimmed()))];
         else if (const qsizetype eq = line.indexOf('='); eq > 0 && !section.empty())
-            sections[section].try_emplace(Lower(line.left(eq).trimmed()), line.mid(eq + 1).toStdString());
+            sections[section].try_emplace(Lower(QString::fromLatin1(line.left(eq).trimmed())),
+                                          line.mid(eq + 1).toStdString());
     }
     return sections;
 }

@@ -10,6 +10,7 @@
 #include "navigation/vehicle_tracking.h"
 #include "platform/com_ports.h"
 #include "platform/cp1252.h"
+#include "tests/support/names_beyond_ascii.h"
 #include "tests/support/program_interface_client.h"
 #include "tests/support/trovim_ipc_run.h"
 
@@ -429,6 +430,9 @@ TEST_F(TrovimIpcOutcome, WhereBothReadingsOfANameAreOnTheDiskTheCodePagesIsTaken
     QTemporaryDir plain{QDir::tempPath() + QStringLiteral("/trovim-ipc-twins-XXXXXX")};
     ASSERT_TRUE(plain.isValid());
     const std::string folder = plain.path().toStdString();
+    // Any other folder tells the two readings apart itself, and neither is refused.
+    if (!testsupport::IsAscii(folder))
+        GTEST_SKIP() << "the twins need a temporary folder named in ASCII, not " << folder;
     const std::string codePageName = folder + "/JOSÉ’S.plt", utf8Name = folder + "/JOSɒS.plt";
     const std::string codePageBytes = folder + "/JOS\xC9\x92S.plt";                  // the code page's bytes
     ASSERT_EQ(codePageBytes.substr(folder.size()), utf8Name.substr(folder.size()));  // the two readings

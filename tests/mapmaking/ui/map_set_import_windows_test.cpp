@@ -20,6 +20,7 @@
 #include "mapmaking/ui/folder_edit.h"
 #include "mapmaking/ui/map_folder_import_window.h"
 #include "mapmaking/ui/map_set_import_window.h"
+#include "platform/cp1252.h"
 #include "platform/scripted_dialogs.h"
 #include "platform/ui/qt_text.h"
 #include "tests/support/map_open_recorder.h"
@@ -94,7 +95,8 @@ TEST_F(MapSetImportWindows, MapFolderImportWindowCopiesTheTree)
     w->bImport->click();
     EXPECT_EQ(dialogs.Texts().back(), "1 maps were imported successfully");
     EXPECT_EQ(testing_support::ReadFileBytes(dir.File("maps/a/one.map")),
-              "Trovimapper Map Data File Version 2.2\r\nOne\r\n" + dir.File("cd/a/one.jpg") + "\r\n");
+              "Trovimapper Map Data File Version 2.2\r\nOne\r\n" + platform::PathToFileText(dir.File("cd/a/one.jpg")) +
+                  "\r\n");
     w->bClose->click();
 }
 

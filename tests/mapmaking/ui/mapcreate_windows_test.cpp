@@ -73,7 +73,7 @@ TEST_F(MapCreateWindowsTest, ConfigurationKeepsTheCaseOfTheSoftwareFolder)
     config.folder = folder;
     ASSERT_TRUE(StoreMapCreateConfig(config));
     TfmMapCrConfig window;
-    EXPECT_EQ(window.MapCreatePathEdit->text(), platform::ToQString(folder));
+    EXPECT_EQ(window.MapCreatePathEdit->text(), platform::PathToQString(folder));
     window.bSaveClick();  // saved for another field: the folder stays the one that exists
     EXPECT_NE(Text(MapCreateSettingsFile()).find("MapCreate Software Path=" + folder + "\r\n"), std::string::npos);
     EXPECT_EQ(FeatureEdit().MapCreateFolder, folder);
