@@ -1,6 +1,7 @@
 // Safe saving: the target holds the old bytes or the new ones, never a part.
 #include "data/atomic_file.h"
 
+#include "platform/system_reason.h"
 #include "tests/support/no_room_for_files.h"
 
 #include <gtest/gtest.h>
@@ -172,7 +173,7 @@ TEST_F(AtomicFileTest, AFailedSaveOfAFileWithSeveralNamesKeepsItsOldText)
                 failure = e.what();
             }
         }
-        EXPECT_EQ(failure, "Cannot write file " + other + ": File too large");
+        EXPECT_EQ(failure, "Cannot write file " + other + ": " + platform::SystemReason(EFBIG));
         EXPECT_EQ(ReadAll(target), old);
         EXPECT_TRUE(fs::equivalent(target, other));
         EXPECT_EQ(FilesInDir(), 2u);
@@ -243,7 +244,8 @@ TEST_F(AtomicFileTest, AFileWithSeveralNamesKeepsItsOldTextOnAFullDisk)
     ASSERT_TRUE(WIFEXITED(status));
     if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "this machine gives no private mount namespace";
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    const std::string shown = "Cannot write file " + (dir / "disk" / "y.map").string() + ": No space left on device";
+    const std::string shown =
+        "Cannot write file " + (dir / "disk" / "y.map").string() + ": " + platform::SystemReason(ENOSPC);
     EXPECT_EQ(said, shown + "\nold one 3\nnew one\n");
 }
 
