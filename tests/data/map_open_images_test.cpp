@@ -24,6 +24,7 @@
 #include "tests/support/bsb_test_writer.h"
 #include "tests/support/kvf_test_writer.h"
 #include "tests/support/map_open_recorder.h"
+#include "tests/support/tool_output.h"
 
 namespace data {
 namespace {
@@ -106,8 +107,6 @@ std::vector<std::uint8_t> ChartBytes(const std::string& extraHeader)
 
 std::uint8_t Shade(int x, int y) { return std::uint8_t((x * 7 + y * 3) & 0x3F); }
 
-bool Shell(const std::string& command) { return std::system(command.c_str()) == 0; }
-
 TEST(MapOpenImages, EachImageKindOpensWithItsSizeAndCalibration)
 {
     struct Case {
@@ -119,7 +118,7 @@ TEST(MapOpenImages, EachImageKindOpensWithItsSizeAndCalibration)
     const std::string size = std::to_string(Width) + "x" + std::to_string(Height);
     const auto magick = [size](const std::string& extra) {
         return [size, extra](const std::string& path) {
-            return Shell("convert -size " + size + " gradient:navy-yellow " + extra + " '" + path + "'");
+            return testsupport::Shell("convert -size " + size + " gradient:navy-yellow " + extra + " '" + path + "'");
         };
     };
     const Case cases[] = {
