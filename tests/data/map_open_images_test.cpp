@@ -80,15 +80,12 @@ std::vector<Position> ProjInverse(const std::vector<std::pair<int, int>>& pixels
     const std::string command = "cs2cs -f %.10f +proj=utm +zone=32 +datum=WGS84 +to +proj=longlat +datum=WGS84 < '" +
                                 folder.File("grid.txt") + "'";
     std::vector<Position> out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return out;
-    char line[256];
-    while (std::fgets(line, sizeof line, pipe)) {
+    std::istringstream lines(testsupport::ToolOutput(command));
+    for (std::string line; std::getline(lines, line);) {
         Position p;
         std::istringstream(line) >> p.lon >> p.lat;
         out.push_back(p);
     }
-    pclose(pipe);
     return out;
 }
 
