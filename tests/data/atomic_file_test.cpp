@@ -1,6 +1,5 @@
 // Safe saving: the target holds the old bytes or the new ones, never a part.
 #include "data/atomic_file.h"
-#include "platform/cp1252.h"
 
 #include "platform/cp1252.h"
 #include "platform/system_reason.h"
@@ -180,7 +179,7 @@ TEST_F(AtomicFileTest, AFailedSaveOfAFileWithSeveralNamesKeepsItsOldText)
                 failure = e.what();
             }
         }
-        EXPECT_EQ(failure, "Cannot write file " + platform::PathInMessage(other) + ": File too large");
+        EXPECT_EQ(failure, "Cannot write file " + platform::PathInMessage(other) + ": " + platform::SystemReason(EFBIG));
         EXPECT_EQ(ReadAll(target), old);
         EXPECT_TRUE(fs::equivalent(target, other));
         EXPECT_EQ(FilesInDir(), 2u);
@@ -252,7 +251,8 @@ TEST_F(AtomicFileTest, AFileWithSeveralNamesKeepsItsOldTextOnAFullDisk)
     if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "this machine gives no private mount namespace";
     EXPECT_EQ(WEXITSTATUS(status), 0);
     const std::string shown =
-        "Cannot write file " + platform::PathInMessage((dir / "disk" / "y.map").string()) + ": No space left on device";
+        "Cannot write file " + platform::PathInMessage((dir / "disk" / "y.map").string()) + ": " +
+        platform::SystemReason(ENOSPC);
     EXPECT_EQ(said, shown + "\nold one 3\nnew one\n");
 }
 

@@ -8,7 +8,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 
 #include "core/globals.h"
@@ -22,6 +21,7 @@
 #include "data/map_calibration.h"
 #include "platform/scripted_dialogs.h"
 #include "tests/support/map_open_recorder.h"
+#include "tests/support/tool_output.h"
 
 namespace data {
 namespace {
@@ -73,7 +73,7 @@ TEST(MapFile, GoldenFileReadAndWrittenBackByteExact)
     // The map names "image.png" beside the folder it is read from: a white one of the
     // 4000 x 3000 pixels the file records, in a scratch folder made current for the read.
     TempFolder images;
-    ASSERT_EQ(std::system(("pbmmake -white 4000 3000 | pnmtopng > '" + images.File("image.png") + "'").c_str()), 0);
+    ASSERT_TRUE(testsupport::Shell("pbmmake -white 4000 3000 | pnmtopng > '" + images.File("image.png") + "'"));
     const std::filesystem::path current = std::filesystem::current_path();
     std::filesystem::current_path(images.Path());
     const bool read = ReadMapFile(path, "");

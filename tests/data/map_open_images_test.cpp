@@ -24,6 +24,7 @@
 #include "tests/support/bsb_test_writer.h"
 #include "tests/support/kvf_test_writer.h"
 #include "tests/support/map_open_recorder.h"
+#include "tests/support/tool_output.h"
 
 namespace data {
 namespace {
@@ -79,15 +80,12 @@ std::vector<Position> ProjInverse(const std::vector<std::pair<int, int>>& pixels
     const std::string command = "cs2cs -f %.10f +proj=utm +zone=32 +datum=WGS84 +to +proj=longlat +datum=WGS84 < '" +
                                 folder.File("grid.txt") + "'";
     std::vector<Position> out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return out;
-    char line[256];
-    while (std::fgets(line, sizeof line, pipe)) {
+    std::istringstream lines(testsupport::ToolOutput(command));
+    for (std::string line; std::getline(lines, line);) {
         Position p;
         std::istringstream(line) >> p.lon >> p.lat;
         out.push_back(p);
     }
-    pclose(pipe);
     return out;
 }
 
@@ -106,8 +104,6 @@ std::vector<std::uint8_t> ChartBytes(const std::string& extraHeader)
 
 std::uint8_t Shade(int x, int y) { return std::uint8_t((x * 7 + y * 3) & 0x3F); }
 
-bool Shell(const std::string& command) { return std::system(command.c_str()) == 0; }
-
 TEST(MapOpenImages, EachImageKindOpensWithItsSizeAndCalibration)
 {
     struct Case {
@@ -119,7 +115,7 @@ TEST(MapOpenImages, EachImageKindOpensWithItsSizeAndCalibration)
     const std::string size = std::to_string(Width) + "x" + std::to_string(Height);
     const auto magick = [size](const std::string& extra) {
         return [size, extra](const std::string& path) {
-            return Shell("convert -size " + size + " gradient:navy-yellow " + extra + " '" + path + "'");
+            return testsupport::Shell("convert -size " + size + " gradient:navy-yellow " + extra + " '" + path + "'");
         };
     };
     const Case cases[] = {

@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -24,6 +23,7 @@
 #include "platform/scripted_dialogs.h"
 #include "tests/support/map_open_recorder.h"
 #include "tests/support/names_beyond_ascii.h"
+#include "tests/support/tool_output.h"
 
 namespace data {
 namespace {
@@ -44,7 +44,7 @@ protected:
     void SetUp() override
     {
         app::ResetAllState();
-        ASSERT_EQ(std::system(("convert -size 40x30 xc:navy '" + folder.File("base.png") + "'").c_str()), 0);
+        ASSERT_TRUE(testsupport::Shell("convert -size 40x30 xc:navy '" + folder.File("base.png") + "'"));
         fs::copy_file(std::string(TROVIM_FIXTURES_DIR) + "/data/tracks/golden.plt", folder.File("base.plt"));
         std::string map = ReadFileBytes(std::string(TROVIM_FIXTURES_DIR) + "/maps/new_form.map");
         map.replace(map.find("\r\nimage.png\r\n"), 13, "\r\n" + folder.File("base.png") + "\r\n");

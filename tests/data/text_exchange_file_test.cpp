@@ -11,6 +11,7 @@
 #include "geodesy/datum_conversion.h"
 #include "geodesy/datums.h"
 #include "tests/support/object_store_fixture.h"
+#include "tests/support/tool_output.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -69,13 +70,9 @@ bool Cs2cs(const std::string& target, double lat, double lon, double& e, double&
 {
     const std::string command = "echo '" + std::to_string(lon) + " " + std::to_string(lat) +
                                 "' | cs2cs -f %.3f +proj=longlat +datum=WGS84 +to " + target + " 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return false;
-    char line[256] = {};
-    const bool read = std::fgets(line, sizeof line, pipe) != nullptr;
-    pclose(pipe);
-    std::istringstream(line) >> e >> n;
-    return read;
+    const std::string out = testsupport::ToolOutput(command);
+    std::istringstream(out) >> e >> n;
+    return !out.empty();
 }
 
 std::string Towgs84(int datum)

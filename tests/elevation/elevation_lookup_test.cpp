@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -109,7 +108,7 @@ protected:
     {
         if (!root.empty()) fs::remove_all(root);
     }
-    static void Run(const std::string& command) { ASSERT_EQ(std::system(command.c_str()), 0) << command; }
+    static void Run(const std::string& command) { ASSERT_TRUE(testsupport::Shell(command)) << command; }
 
     void SetUp() override
     {

@@ -300,8 +300,7 @@ bool ChecksumByDefinition(const std::string& line)
 {
     const std::size_t star = line.find('*');
     if (star == std::string::npos) {
-        std::string kind = line.size() >= 6 ? line.substr(3, 3) : "";
-        for (char& c : kind) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        const std::string kind = core::UpperCaseText(line.size() >= 6 ? line.substr(3, 3) : "");
         return kind != "RMC" && kind != "RMA" && kind != "GGA";
     }
     if (line.size() != star + 3 || !std::isxdigit(static_cast<unsigned char>(line[star + 1])) ||

@@ -44,7 +44,4 @@ inline images::Rgb Colour(const images::Bitmap& b, int x, int y)
     return {p[2], p[1], p[0]};
 }
 
-// Runs a shell command; true when it exited with 0.
-inline bool Shell(const std::string& command) { return std::system(command.c_str()) == 0; }
-
 }  // namespace imagestest

@@ -167,9 +167,9 @@ TEST_F(LoaderFixture, KindsOpenTheirReadersAndFailuresSaySo)
     // Long extensions open as the short ones (a TIFF and a JPEG made by ImageMagick). The
     // gradient has fewer than 256 colours: quantising it undithered first gives the same
     // files, without the slow general palette search.
-    ASSERT_TRUE(imagestest::Shell("convert -size 40x30 gradient:red-blue +dither -colors 256 -type Palette -write TIFF:" +
-                                  testsupport::ShellWord(dir / "map.tiff") + " JPEG:" +
-                                  testsupport::ShellWord(dir / "map.jpeg")));
+    ASSERT_TRUE(testsupport::Shell(
+        "convert -size 40x30 gradient:red-blue +dither -colors 256 -type Palette -write TIFF:" +
+        testsupport::ShellWord(dir / "map.tiff") + " JPEG:" + testsupport::ShellWord(dir / "map.jpeg")));
     std::filesystem::copy_file(dir / "map.tiff", dir / "map.TIFF");
     std::filesystem::copy_file(dir / "map.jpeg", dir / "Map.Jpeg");
     for (const char* name : {"map.tiff", "map.TIFF", "map.jpeg", "Map.Jpeg"}) {
@@ -396,9 +396,9 @@ TEST(Pcx, TilesMadeByImageMagickDecode)
 {
     imagestest::ScratchDir dir;
     const std::string pcx = dir / "tile.pcx", ref = dir / "tile.ppm";
-    ASSERT_TRUE(imagestest::Shell("convert -size 37x11 gradient:red-blue -colors 16 -type Palette " +
-                                  testsupport::ShellWord(pcx) + " && convert " + testsupport::ShellWord(pcx) +
-                                  " -depth 8 " + testsupport::ShellWord(ref)));
+    ASSERT_TRUE(testsupport::Shell("convert -size 37x11 gradient:red-blue -colors 16 -type Palette " +
+                                   testsupport::ShellWord(pcx) + " && convert " + testsupport::ShellWord(pcx) +
+                                   " -depth 8 " + testsupport::ShellWord(ref)));
     const Bitmap b = Pcx2Dib(pcx);
     ASSERT_FALSE(b.Empty());
     std::ifstream in(ref, std::ios::binary);

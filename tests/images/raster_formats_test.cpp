@@ -24,7 +24,7 @@
 
 using namespace images;
 using imagestest::Colour;
-using imagestest::Shell;
+using testsupport::Shell;
 using testsupport::ShellWord;
 
 namespace {

@@ -3,12 +3,14 @@
 // naming the maps it could not read or write and those that are read-only.
 #include "mapmaking/map_image_location.h"
 
+#include "platform/cp1252.h"
+#include "platform/system_reason.h"
+#include "tests/support/map_open_recorder.h"
+
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
-
-#include "platform/cp1252.h"
-#include "tests/support/map_open_recorder.h"
 
 namespace mapmaking {
 namespace {
@@ -185,13 +187,13 @@ TEST(MapImageLocation, MapsThatCannotBeReadOrWrittenAreNamedAndTheRunGoesOn)
     EXPECT_EQ(testing_support::ReadFileBytes(dir.File(longName)), MapOnD);
     EXPECT_EQ(testing_support::ReadFileBytes(elsewhere.File(longName)), MapOnD);
     ASSERT_EQ(run.failures.size(), 3u);
-    EXPECT_EQ(run.failures[0],
-              "Cannot read file " + platform::PathInMessage(dir.File("2 unreadable.map")) + ": Input/output error");
+    EXPECT_EQ(run.failures[0], "Cannot read file " + platform::PathInMessage(dir.File("2 unreadable.map")) + ": " +
+                                   platform::SystemReason(EIO));
     // In the order of the names: "5 linked.map", then the long one.
     EXPECT_NE(run.failures[1].find(platform::PathInMessage(elsewhere.File(longName))), std::string::npos)
         << run.failures[1];
     EXPECT_NE(run.failures[2].find(platform::PathInMessage(dir.File(longName))), std::string::npos) << run.failures[2];
-    EXPECT_NE(run.failures[2].find("File name too long"), std::string::npos) << run.failures[2];
+    EXPECT_NE(run.failures[2].find(platform::SystemReason(ENAMETOOLONG)), std::string::npos) << run.failures[2];
     EXPECT_EQ(ChangedCountText(run),
               "3 Map files have been changed\r\n\r\n" + run.failures[0] + "\r\n" + run.failures[1] + "\r\n" +
                   run.failures[2]);
@@ -199,9 +201,8 @@ TEST(MapImageLocation, MapsThatCannotBeReadOrWrittenAreNamedAndTheRunGoesOn)
     // A folder that cannot be listed changes nothing and says why.
     const MapFilesChanged missing = ChangeImageDriveInMapFiles(dir.File("none"), 'G');
     EXPECT_EQ(missing.changed, 0);
-    EXPECT_EQ(missing.failures,
-              std::vector<std::string>{"Cannot open folder " + platform::PathInMessage(dir.File("none")) +
-                                       ": No such file or directory"});
+    EXPECT_EQ(missing.failures, std::vector<std::string>{"Cannot open folder " + platform::PathInMessage(dir.File("none")) +
+                                                         ": " + platform::SystemReason(ENOENT)});
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/dialogs.h"
 #include "platform/scripted_dialogs.h"
 #include "tests/support/own_map_cases.h"
+#include "tests/support/tool_output.h"
 
 namespace {
 
@@ -165,10 +166,8 @@ TEST_F(IndexMapTest, LoadFindsAMovedImageBesideTheMapFile)
             fs::remove_all(path, ignored);
         }
     } removed{folder};
-    ASSERT_EQ(
-        std::system(("convert -size 40x30 xc:'#336699' -type TrueColor BMP3:'" + (folder / "world.bmp").string() + "'")
-                        .c_str()),
-        0);
+    ASSERT_TRUE(testsupport::Shell("convert -size 40x30 xc:'#336699' -type TrueColor BMP3:'" +
+                                   (folder / "world.bmp").string() + "'"));
     const std::string mapFile = (folder / "World Index.map").string();
     std::ofstream(mapFile, std::ios::binary)
         << testsupport::CaseMapText(testsupport::OwnMapCases()[2], "/gone/elsewhere/world.bmp");

@@ -110,8 +110,8 @@ struct NzTiles : ::testing::Test {
                 if (r == 1 && c == 1) continue;
                 const std::string name = NzTileFileName(folder, series, c, r);
                 std::filesystem::create_directories(std::filesystem::path(name).parent_path());
-                ASSERT_TRUE(imagestest::Shell("convert -size 500x500 xc:'" + Hex(kTileColours[c][r]) +
-                                              "' -quality 95 " + testsupport::ShellWord(name)));
+                ASSERT_TRUE(testsupport::Shell("convert -size 500x500 xc:'" + Hex(kTileColours[c][r]) +
+                                               "' -quality 95 " + testsupport::ShellWord(name)));
             }
     }
     void TearDown() override

@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -21,6 +20,7 @@
 #include "data/map_pixel.h"
 #include "geodesy/datums.h"
 #include "geodesy/map_projection.h"
+#include "tests/support/tool_output.h"
 
 namespace mapview {
 namespace {
@@ -75,11 +75,8 @@ protected:
         const std::string command =
             "gdaltransform '" + core::TheMapSession().MapImageFileName + "' < '" + input.string() + "'";
         std::vector<std::pair<double, double>> result;
-        if (FILE* p = popen(command.c_str(), "r")) {
-            double e = 0, n = 0, z = 0;
-            while (std::fscanf(p, "%lf %lf %lf", &e, &n, &z) == 3) result.emplace_back(e, n);
-            pclose(p);
-        }
+        std::istringstream out(testsupport::ToolOutput(command));
+        for (double e = 0, n = 0, z = 0; out >> e >> n >> z;) result.emplace_back(e, n);
         return result;
     }
     // Over the image, GDAL at (i + 0.5, j + 0.5) against the calibration's pixel (i, j).

@@ -5,6 +5,7 @@
 // two spellings are no help to a test by device and inode: the code must go by names.
 #pragma once
 
+#include "platform/ascii.h"
 #include "platform/folder_walk.h"
 
 #include <fcntl.h>
@@ -13,7 +14,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <string>
 
@@ -55,7 +55,7 @@ private:
     static bool SameLetters(const std::string& a, const std::string& b)
     {
         return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-                   return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+                   return platform::AsciiLower(x) == platform::AsciiLower(y);
                });
     }
 };

@@ -4,11 +4,11 @@
 // y = (50 - lat) * 300.
 #pragma once
 
-#include <cstdlib>
 #include <fstream>
 #include <string>
 
 #include "tests/support/map_data_text.h"
+#include "tests/support/tool_output.h"
 
 namespace testsupport {
 
@@ -17,8 +17,7 @@ inline bool WriteRegionalTestMap(const std::string& folder, const std::string& n
                                  double north = 50, double west = 10, double south = 49, double east = 11)
 {
     const std::string imageFile = image.empty() ? folder + "/" + name + ".bmp" : image;
-    if (image.empty() &&
-        std::system(("convert -size 400x300 xc:'#c0d0e0' -type TrueColor BMP3:'" + imageFile + "'").c_str()) != 0)
+    if (image.empty() && !Shell("convert -size 400x300 xc:'#c0d0e0' -type TrueColor BMP3:'" + imageFile + "'"))
         return false;
     std::ofstream(folder + "/" + name + ".map", std::ios::binary) << MapDataText(
         imageFile, "WGS 84", "Latitude/Longitude",

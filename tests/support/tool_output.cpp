@@ -12,6 +12,11 @@ extern char** environ;
 
 namespace testsupport {
 
+namespace {
+// The whole command, its pipes and lists included, in the C locale.
+std::string InCLocale(const std::string& command) { return "export LC_ALL=C; " + command; }
+}  // namespace
+
 std::string ShellWord(const std::string& text)
 {
     std::string word = "'";
@@ -22,7 +27,7 @@ std::string ShellWord(const std::string& text)
 std::string ToolOutput(const std::string& command)
 {
     std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
+    FILE* pipe = popen(InCLocale(command).c_str(), "r");
     if (!pipe) return out;
     char buffer[4096];
     std::size_t n;
@@ -31,12 +36,14 @@ std::string ToolOutput(const std::string& command)
     return out;
 }
 
+bool Shell(const std::string& command) { return std::system(InCLocale(command).c_str()) == 0; }
+
 bool RunSideBySide(const std::vector<std::string>& commands)
 {
     std::string script = "pids=; failed=0; ";
     for (const std::string& c : commands) script += "( " + c + " ) & pids=\"$pids $!\"; ";
     script += "for p in $pids; do wait $p || failed=1; done; exit $failed";
-    return std::system(script.c_str()) == 0;
+    return std::system(InCLocale(script).c_str()) == 0;
 }
 
 bool HaveTool(const std::string& program)

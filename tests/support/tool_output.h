@@ -1,5 +1,8 @@
-// Runs an outside reference program (GDAL, shapelib, PROJ, Python tools) through the shell and
-// gives what it printed, so tests can compare our files and numbers with an independent reader.
+// Runs an outside reference program (GDAL, shapelib, PROJ, ImageMagick, Python tools) through
+// the shell and gives what it printed, so tests can compare our files and numbers with an
+// independent reader. The shell and the tools run in the C locale, whatever the test's: a tool
+// reads its keywords and writes its numbers as it does there (under Turkish case rules
+// ImageMagick knows no "gradient:" or "TIFF:").
 #pragma once
 
 #include <functional>
@@ -13,6 +16,8 @@ namespace testsupport {
 std::string ShellWord(const std::string& text);
 // Standard output of the command; empty when it could not run.
 std::string ToolOutput(const std::string& command);
+// Runs the command; true when it exited with 0.
+bool Shell(const std::string& command);
 // Runs shell commands side by side (independent reference files made at once); true when
 // every one exited with 0.
 bool RunSideBySide(const std::vector<std::string>& commands);

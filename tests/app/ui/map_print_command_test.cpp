@@ -31,7 +31,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <vector>
@@ -394,9 +393,7 @@ TEST_F(MapPrintCommandTest, ALowerCaseTifMapPrintsUnderTurkishCaseRules)
     if (!testsupport::HaveTool("convert") || !testsupport::HaveTool("pdfinfo"))
         GTEST_SKIP() << "no ImageMagick or poppler";
     const std::string image = Path("sheet.tif"), pdf = Path("sheet.pdf");
-    // ImageMagick reads its own options by the locale's case rules: it runs under C.
-    const std::string convert = "LC_ALL=C convert -size 64x48 gradient:navy-yellow -compress lzw '" + image + "'";
-    ASSERT_EQ(std::system(convert.c_str()), 0);
+    ASSERT_TRUE(testsupport::Shell("convert -size 64x48 gradient:navy-yellow -compress lzw '" + image + "'"));
     using testsupport::LatLonPointLine;
     std::ofstream(Path("sheet.map"), std::ios::binary) << testsupport::MapDataText(
         "sheet.tif", "WGS 84", "Latitude/Longitude",

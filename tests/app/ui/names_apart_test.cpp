@@ -9,6 +9,7 @@
 #include "mapview/ui/map_pane.h"
 #include "platform/cp1252.h"
 #include "platform/profile_file.h"
+#include "platform/system_reason.h"
 #include "platform/ui/qt_text.h"
 #include "tests/support/gtopo30_tile.h"
 #include "tests/support/program_fixture.h"
@@ -22,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -144,10 +146,10 @@ TEST_F(ChangeMapImages, ChangeAndSaveMapsNamesTheMapsItCouldNotChange)
     ASSERT_FALSE(dialogs.asked.empty());
     EXPECT_EQ(dialogs.asked.back().text,
               "2 Map files have been changed\r\n\r\nCannot read file " +
-                  platform::PathInMessage(folder + "/c unreadable.map") + ": Input/output error\r\n" +
+                  platform::PathInMessage(folder + "/c unreadable.map") + ": " + platform::SystemReason(EIO) + "\r\n" +
                   platform::PathInMessage(locked) + ": This file has an attribute of Read Only and cannot be saved." +
-                  "\r\nCannot create file " + platform::PathInMessage(folder + "/" + longName) +
-                  ": File name too long");
+                  "\r\nCannot create file " + platform::PathInMessage(folder + "/" + longName) + ": " +
+                  platform::SystemReason(ENAMETOOLONG));
 }
 
 // The Gtopo30 data set's folder, named with a "\" at its end beside a folder of the name

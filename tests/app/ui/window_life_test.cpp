@@ -3,6 +3,7 @@
 // every way they close, their owner closing and the program's end included.
 #include "core/command_registry.h"
 #include "core/settings_store.h"
+#include "core/string_helpers.h"
 #include "core/ui/color_combo.h"
 #include "core/ui/form_registry.h"
 #include "data/map_opening.h"
@@ -326,7 +327,7 @@ TEST_F(WindowLife, EveryWindowThatClosingFreesIsMadeAnew)
         "fmCrMapView", "fmGridConfig", "fmRangeRings", "fmMovingMapControl", "fmNavControl", "fmRegMap",
         "fmMMsimulator", "fmTrackReverse", "fmWarning", "fmCompassRose", "fmSetActiveRoute", "fmMtProperties",
         "fmMultiTrack"};
-    for (std::string& name : described) std::transform(name.begin(), name.end(), name.begin(), ::toupper);
+    for (std::string& name : described) name = core::UpperCaseText(name);
     std::sort(described.begin(), described.end());
     const std::vector<std::string> freed = core::FreedAtCloseFormNames();
     EXPECT_EQ(freed, described);

@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <functional>
 #include <sstream>
 
@@ -19,23 +18,13 @@
 #include "platform/scripted_dialogs.h"
 #include "platform/ui/qt_text.h"
 #include "tests/support/map_open_recorder.h"
+#include "tests/support/tool_output.h"
 #include "tests/support/user_locales.h"
 
 namespace geodesy {
 namespace {
 
 std::string Text(const QLineEdit* e) { return platform::FromQString(e->text()); }
-
-std::string Capture(const std::string& command)
-{
-    std::string out;
-    FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
-    if (!pipe) return out;
-    char buffer[512];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-    pclose(pipe);
-    return out;
-}
 
 class EditPositionTest : public ::testing::Test {
 protected:
@@ -59,14 +48,14 @@ protected:
 
 TEST_F(EditPositionTest, ADatumChangeKeepsThePointOnTheGround)
 {
-    if (std::system("command -v cs2cs >/dev/null 2>&1") != 0) GTEST_SKIP() << "cs2cs is not installed";
+    if (!testsupport::HaveTool("cs2cs")) GTEST_SKIP() << "cs2cs is not installed";
     const int osgb = FindDatumIndex("Ord Srvy Grt Britn");
     const TDatumRec& d = DatumTable[osgb];
     const std::string towgs = std::to_string(d.DX) + "," + std::to_string(d.DY) + "," + std::to_string(d.DZ);
-    const std::string out = Capture(
+    const std::string out = testsupport::ToolOutput(
         "echo -1.25 51.75 | cs2cs -f %.9f +proj=longlat +datum=WGS84 +to "
         "+proj=longlat +ellps=airy +towgs84=" +
-        towgs);
+        towgs + " 2>/dev/null");
     double lon = 0, lat = 0;
     std::istringstream(out) >> lon >> lat;
     ASSERT_NE(lat, 0);

@@ -17,6 +17,7 @@
 #include "data/object_stores.h"
 #include "data/point_sets.h"
 #include "tests/support/program_fixture.h"
+#include "tests/support/tool_output.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -25,23 +26,11 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
 namespace mapview {
 namespace {
-
-std::string RunTool(const std::string& command)
-{
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (std::fgets(buffer, sizeof buffer, p)) out += buffer;
-        pclose(p);
-    }
-    return out;
-}
 
 class MapImageSave : public testsupport::DemoMapTest {
 protected:
@@ -68,8 +57,8 @@ TEST_F(MapImageSave, FilesEqualTheRenderersFullSizePaint)
     ASSERT_TRUE(reference.save(QString::fromStdString(Path("reference.png"))));
     for (const char* name : {"map.png", "map.bmp"}) {
         EXPECT_EQ(WriteMapImageFile(pane->Renderer(), Path(name), 250, 0, 0, 0, 0), (H + 249) / 250);
-        const std::string ae =
-            RunTool("compare -metric AE '" + Path(name) + "' '" + Path("reference.png") + "' null: 2>&1");
+        const std::string ae = testsupport::ToolOutput("compare -metric AE '" + Path(name) + "' '" +
+                                                       Path("reference.png") + "' null: 2>&1");
         EXPECT_EQ(ae.substr(0, 1), "0") << name << ": " << ae;
     }
     EXPECT_TRUE(dialogs.Texts().empty());
@@ -173,7 +162,7 @@ TEST_F(MapImageSave, NarrowTallImageInFiveStripsWithPaddedRows)
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_EQ(CurrentMapFrame()->StatusText(0), "Saving Finished - 5 Strips");
     EXPECT_EQ(std::filesystem::file_size(Path("narrow.bmp")), 54u + 12u * 1001u);
-    EXPECT_EQ(RunTool("identify -format '%w %h' '" + Path("narrow.bmp") + "'"), "3 1001");
+    EXPECT_EQ(testsupport::ToolOutput("identify -format '%w %h' '" + Path("narrow.bmp") + "'"), "3 1001");
 
     status.clear();
     watch.start(0);
@@ -190,7 +179,7 @@ TEST_F(MapImageSave, TwoColourFilesAreOneBitDeep)
     for (const auto& [name, format] : saves) {
         dialogs.AcceptFile(Path(name));
         ASSERT_TRUE(core::RunCommand("BlackWhiteImage1Click"));
-        EXPECT_EQ(RunTool("identify -format '%m %[bit-depth] %w %h' '" + Path(name) + "'"),
+        EXPECT_EQ(testsupport::ToolOutput("identify -format '%m %[bit-depth] %w %h' '" + Path(name) + "'"),
                   std::string(format) + " 1 " + std::to_string(core::TheMapSession().MapImageWidth) + " " +
                       std::to_string(core::TheMapSession().MapImageHeight))
             << name;

@@ -71,9 +71,8 @@ TEST_F(TileMapsPane, ASheetOpensScrollsAndOffersItsOverview)
     for (int c = 0; c < 4; ++c) {
         const std::string tile = images::NzTileFileName(folder, series, c, 0);
         std::filesystem::create_directories(std::filesystem::path(tile).parent_path());
-        ASSERT_EQ(std::system(("convert -size 500x500 xc:'" + std::string(colours[c]) + "' " + testsupport::ShellWord(tile))
-                                  .c_str()),
-                  0);
+        ASSERT_TRUE(testsupport::Shell("convert -size 500x500 xc:'" + std::string(colours[c]) + "' " +
+                                       testsupport::ShellWord(tile)));
     }
     const std::string map = WriteSheetMap(folder + ".NZT", "NZ260-S,1800000,2000,7000000,1000", 2000, 1000);
     core::RegisterFormClass<TfmCrMapView>("fmCrMapView");
