@@ -156,10 +156,11 @@ void SyncFolderOf(const std::string& forFile)
     if (error != 0) Fail("Cannot write file %1: %2", forFile, error);
 }
 
-AtomicFileWriter::AtomicFileWriter(std::string targetPath, Mode mode, std::string_view tempEnding)
+AtomicFileWriter::AtomicFileWriter(std::string targetPath, Mode mode, std::string_view tempEnding, Links links)
     : target_(targetPath), tempEnding_(tempEnding)
 {
-    if (const int error = platform::FollowLinks(target_); error != 0) Fail("Cannot create file %1: %2", targetPath, error);
+    if (const int error = links == Links::Follow ? platform::FollowLinks(target_) : 0; error != 0)
+        Fail("Cannot create file %1: %2", targetPath, error);
     // A name of our own in the same folder: rename() is atomic only within one file system.
     std::string pattern = FolderOf(target_) + "/." + FileNameOf(target_) + ".XXXXXX";
     pattern += tempEnding;

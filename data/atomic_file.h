@@ -6,7 +6,8 @@
 // error) puts its old text back, but a save killed while it writes leaves a mix, and so does
 // a failure that the old text cannot be put back after (a copy-on-write disk that fills):
 // then the new text is kept whole in the temporary file, which the error names.
-// A target that is a symbolic link stays one: the file it leads to is written.
+// A target that is a symbolic link stays one: the file it leads to is written (the program's
+// own index files replace such a link instead).
 // The temporary file is hidden, ".<name>.XXXXXX" (and its ending, if any); one left by a save that was killed is
 // removed by the next save of the same target when it commits (only when older than this
 // program's start, so that a save running in another instance keeps its file).
@@ -47,11 +48,16 @@ public:
         Append,   // the new file starts with the target's current bytes (target must exist)
     };
 
-    // Creates the temporary file beside the target, or beside the file that a target which is
-    // a symbolic link leads to (one that leads nowhere: the name it leads to, which the save
-    // creates); throws FileWriteError when it cannot.
+    // A target that is a symbolic link: a file of the user's is written where the link leads
+    // (one that leads nowhere: the name it leads to, which the save creates), so that the link
+    // stays; a file of the program's own whose name only it gives (an index) replaces a link
+    // in its place and never writes what the link leads to.
+    enum class Links { Follow, Replace };
+
+    // Creates the temporary file beside the file written; throws FileWriteError when it cannot.
     // tempEnding ends the temporary file's name, for a library that insists on an extension.
-    explicit AtomicFileWriter(std::string targetPath, Mode mode = Mode::Replace, std::string_view tempEnding = {});
+    explicit AtomicFileWriter(std::string targetPath, Mode mode = Mode::Replace, std::string_view tempEnding = {},
+                              Links links = Links::Follow);
     // Without Commit the temporary file is removed and the target stays as it was.
     ~AtomicFileWriter();
     AtomicFileWriter(const AtomicFileWriter&) = delete;

@@ -139,7 +139,7 @@ std::string JoinLines(const std::vector<std::string>& lines)
 std::optional<std::string> WriteFolderIndex(const std::string& path, const std::vector<std::string>& lines)
 {
     try {
-        data::AtomicFileWriter writer(path);
+        data::AtomicFileWriter writer(path, data::AtomicFileWriter::Mode::Replace, {}, data::AtomicFileWriter::Links::Replace);
         writer.SkipFolderSync();
         writer.Write(JoinLines(lines));
         writer.Commit();
@@ -154,7 +154,7 @@ std::optional<std::string> WriteFolderIndex(const std::string& path, const std::
 // search. The temporaries of killed writes are removed once per scan (RemoveStaleIndexFiles).
 void WriteIndexFile(const std::string& path, std::string_view bytes)
 {
-    data::AtomicFileWriter writer(path);
+    data::AtomicFileWriter writer(path, data::AtomicFileWriter::Mode::Replace, {}, data::AtomicFileWriter::Links::Replace);
     writer.SkipSync();
     writer.LeaveStaleTemporaries();
     writer.Write(bytes);
