@@ -4,22 +4,19 @@
 
 #include "tests/support/tool_output.h"
 
-#include <cstdlib>
 #include <string>
 
 namespace mapmakingtest {
 
-inline bool HaveTool(const std::string& tool)
-{
-    return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
-}
+using testsupport::HaveTool;
 
 inline bool Run(const std::string& command) { return testsupport::Shell(command + " >/dev/null 2>&1"); }
 
 // The tool's standard output.
 inline std::string Capture(const std::string& command) { return testsupport::ToolOutput(command + " 2>/dev/null"); }
 
-inline std::string Quoted(const std::string& path) { return "'" + path + "'"; }
+// A path as one word of a command, whatever it holds.
+inline std::string Quoted(const std::string& path) { return testsupport::ShellWord(path); }
 
 }  // namespace mapmakingtest
 
